@@ -1,0 +1,36 @@
+# GoogleTest: the system package on Linux; for the mingw-w64 cross build the sources that
+# Debian ships in /usr/src/googletest are compiled with the cross compiler.
+if(NOT SPECLINE_TESTS)
+  return()
+endif()
+
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# specline_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+#
+# Natively every test case becomes its own CTest test. A Windows test executable runs under
+# Wine (through CMAKE_CROSSCOMPILING_EMULATOR) and is registered as one CTest test, since each
+# Wine start costs about a second.
+function(specline_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SPECLINE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "windows;${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "linux;${ARG_LABELS}")
+  endif()
+endfunction()

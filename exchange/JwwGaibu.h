@@ -1,0 +1,409 @@
+// JwwGaibu: the exchange object TJGdata, the program's whole link to the host CAD program.
+//
+// The host writes its request into the exchange file; OpenTempFile parses it into this model
+// (the picked points, the host's current attributes, every entity sorted by kind). S_Init then
+// switches the private attribute state from reading to writing; the S_ commands append command
+// lines to the output buffer t_Mem, suppressing attribute commands that would change nothing;
+// SaveTempFile writes the buffer back over the exchange file. The A_ methods add entities to the
+// in-memory drawing, and S_EntAll / S_EntAllp write the whole drawing back as commands.
+//
+// Field names keep the host's vocabulary. Counted arrays keep their count beside them (EntLineN
+// beside EntLine): the vector's size is a capacity that grows in blocks of 1000.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One picked point ("hp" line).
+struct TJwwIndPoint {
+  bool flg = false;  // the slot holds a picked point
+  double x = 0.0;
+  double y = 0.0;
+  int32_t sta = 0;  // suffix of the "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One entry of the entity index: kind code and index within the kind's array.
+struct TJwwEntNo {
+  int32_t yn = 0;
+  int32_t no = 0;
+};
+
+// Attributes common to all entities.
+struct TJwwEntAttr {
+  int32_t IPNo = 0;  // picked point tied to the entity ("hhp"), 0 for none
+  int32_t LGrp = 0;
+  int32_t Lay = 0;
+  int32_t Col = 0;
+  int32_t Ltp = 0;
+  int32_t Wid = 0;
+  int32_t Attr = 0;  // bits 1, 2, 4, 8, 16 from "z1" .. "z5"
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;  // curve group ("pl" ... "#"), 0 for a free line
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0.0, cy = 0.0, cr = 0.0;
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0.0, cy = 0.0, cr = 0.0;
+  double sa = 0.0, ea = 0.0;  // start and end angle
+  double he = 0.0;            // flatness: second axis / cr
+  double ka = 0.0;            // tilt of the axis
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int32_t no = 0;  // text line code 0..9 from the keyword
+  int32_t cc = 0;  // "cc" code in force, 0..8
+  int32_t cn = 0;  // text kind 1..10, other values for free sizes
+  double mw = 0.0, mh = 0.0, md = 0.0;  // character width, height, spacing
+  double x1 = 0.0, y1 = 0.0;            // base point
+  double x2 = 0.0, y2 = 0.0;            // direction vector as the host gives it
+  std::u16string fo;                    // font name
+  std::u16string st;                    // the text
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0.0, py = 0.0;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0.0, py = 0.0;
+  double bai = 0.0;  // scale factor
+  double ang = 0.0;
+  int32_t cod = 0;  // mark code
+};
+
+struct TJwwEntDim {
+  TJwwEntLine lin;  // the dimension line (CrvNo 0)
+  TJwwEntText txt;  // the dimension text
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0.0, py = 0.0;
+  std::u16string nam;
+};
+
+// Solids keep the packed RGB value (r + 256 g + 65536 b) in force when they were stored.
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
+};
+
+// Circular solids "sc" and "se", in the order of the host's line.
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
+  int32_t fl = 0;
+};
+
+// Ring solids "so" and "sg".
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
+  double ri = 0.0;
+};
+
+// One buffered polyline piece.
+struct TJwwPLine {
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// One of the host's text kinds 1..10.
+struct TJwwMojisyu {
+  double w = 3.0;  // character width
+  double h = 3.0;  // character height
+  double d = 0.0;  // spacing
+  int32_t col = 2;
+};
+
+// Entity kind codes (TJwwEntNo::yn).
+enum : int32_t {
+  kEntLine = 1,
+  kEntCircle = 2,
+  kEntArc = 3,
+  kEntText = 4,
+  kEntPnt = 5,
+  kEntMark = 6,
+  kEntDim = 7,
+  kEntBlk = 8,
+  kEntSld2 = 9,
+  kEntSld3 = 10,
+  kEntSld4 = 11,
+  kEntSldC = 12,
+  kEntSldE = 13,
+  kEntSldO = 14,
+  kEntSldG = 15,
+};
+
+namespace detail {
+// Appends to a counted array: the count grows by one and, when it passes a multiple of 1000, the
+// capacity (the vector's size) grows to the next multiple of 1000. Returns the new entry.
+template <class T>
+T& AppendCounted(std::vector<T>& items, int32_t& count, const T& value) {
+  ++count;
+  if (count % 1000 == 1) items.resize(static_cast<size_t>(count) + 999);
+  items[static_cast<size_t>(count) - 1] = value;
+  return items[static_cast<size_t>(count) - 1];
+}
+}  // namespace detail
+
+struct TJGdataInspector;  // tests look at the private attribute state through this
+
+class TJGdata {
+ public:
+  TJGdata();  // Create: every field at its default (DataInit)
+  virtual ~TJGdata();  // Destroy: DataFree
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+ private:
+  friend struct TJGdataInspector;
+
+  // ---- Private attribute state ----------------------------------------------------------------
+  // While parsing, the first six flags mean "no line of this kind yet"; after S_Init a set flag
+  // forces the next command of its kind to be written whatever its value.
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true;
+  bool w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;  // picked point for the next entity
+  int32_t w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
+  int32_t w_Mjs = 1;
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+  int32_t w_MjsC = 1;
+  int32_t w_Mbs = 0;
+  std::u16string w_Font;
+  int32_t w_Attr = 0;
+  int32_t w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int32_t w_PtCol = 1;
+  int32_t w_SlCol = 0;
+
+ public:
+  // ---- Drawing context ------------------------------------------------------------------------
+  bool MojiCode = false;  // the loaded file was UTF-8 with byte-order mark
+  double Jikukaku = 0.0;
+  std::u16string ZumenFile;
+  std::array<double, 16> LGrpScale{};
+  double ZumenXsize = 1189.0, ZumenYsize = 841.0;
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // entries 1..10; entry 0 unused
+  std::array<int32_t, 356> RGB{};
+  bool Zusun = false;  // lengths are paper-size millimetres ("bz")
+  double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
+  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
+  int32_t CurMjs = 1;
+  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+  int32_t CurMjsC = 1;
+  std::u16string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // 100 slots; point k in slot k, slot 0 never filled
+  int32_t IPointN = 0;
+  bool WidF = false;  // the file had a width line: width commands are written only then
+  std::vector<int32_t> LGrpStat;         // 16
+  std::vector<std::u16string> LGrpName;  // 16
+  std::vector<int32_t> LayStat;          // 256, index group * 16 + layer
+  std::vector<std::u16string> LayName;   // 256
+
+  // ---- Entities -------------------------------------------------------------------------------
+  int32_t EntN = 0;
+  std::vector<TJwwEntNo> EntNo;
+  int32_t EntLineN = 0;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // the pending dimension line after "msg"; not an entity
+  int32_t EntCircN = 0;
+  std::vector<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  std::vector<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  std::vector<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  std::vector<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  std::vector<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  std::vector<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  std::vector<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  std::vector<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  std::vector<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  std::vector<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  std::vector<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  std::vector<TJwwEntSldC> EntSldE;
+  int32_t EntSldON = 0;
+  std::vector<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  std::vector<TJwwEntSldD> EntSldG;
+
+  // ---- Output ---------------------------------------------------------------------------------
+  int32_t t_MemN = 0;
+  std::vector<std::u16string> t_Mem;  // lines 0 .. t_MemN - 1; the size runs ahead
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;
+  int32_t aCol = 0;   // screen colour of the colour last set in memory
+  int32_t aSCol = 0;  // packed RGB value last set in memory
+
+  // ---- Model (data.cpp) -----------------------------------------------------------------------
+  void DataInit();
+  void DataFree();
+  void SetEntNo(int32_t a_yn, int32_t a_no);
+  void SetEntAttr(TJwwEntAttr& at);
+
+  // ---- File side (file.cpp) -------------------------------------------------------------------
+  // Both always answer false; callers do not look at it.
+  bool OpenTempFile(std::u16string_view fn);
+  bool SaveTempFile(std::u16string_view fn);
+  void SendMem(std::u16string_view s);
+  void S_Init();
+
+  // ---- Attribute commands (attribute_commands.cpp) ---------------------------------------------
+  void S_Comment(std::u16string_view s);
+  void S_Area();
+  void S_LGrp(int32_t lgrp);
+  void S_Lay(int32_t lay);
+  void S_Col(int32_t col, int32_t mode);
+  void S_Ltp(int32_t ltp, int32_t mode);
+  void S_Wid(int32_t wid);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void S_Mbs(int32_t mbs);
+  void S_Font(std::u16string_view fnt);
+  void S_PCol(int32_t col, int32_t mode);
+  void S_SCol(int32_t col);
+  void S_SColRGB(int32_t r, int32_t g, int32_t b);
+  void S_Attr(int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+  int32_t GetColorDisp(int32_t col);
+
+  // ---- Entity commands (entity_commands.cpp) ---------------------------------------------------
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+  void S_PLine();
+  void S_PLineReset();
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  void S_Circle(double x, double y, double r);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u16string_view m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+
+  // ---- In-memory editing (editing.cpp) ----------------------------------------------------------
+  void A_LGrp(int32_t lgrp);
+  void A_Lay(int32_t lay);
+  void A_Col(int32_t col, int32_t mode);
+  void A_Ltp(int32_t ltp, int32_t mode);
+  void A_Wid(int32_t wid);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+  void A_Mbs(int32_t mbs);
+  void A_Font(std::u16string_view fnt);
+  void A_PCol(int32_t col, int32_t mode);
+  void A_SCol(int32_t col);
+  void A_SColRGB(int32_t r, int32_t g, int32_t b);
+  void A_Attr(int32_t att);
+
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Ten(double ax, double ay);
+  void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+             double ah, double aka);
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+  void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              std::u16string_view am);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                double ax4, double ay4);
+  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+
+  // ---- Re-emission (reemit.cpp) -----------------------------------------------------------------
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                 int32_t a7, int32_t a8);
+  void StopJwwGaibu();
+
+ private:
+  // ---- Parser internals (parser.cpp) ----------------------------------------------------------
+  void ParseTempLine(std::u16string_view line);
+  // (parser helpers that need the private state go here)
+
+  // ---- Command internals (attribute_commands.cpp, reemit.cpp) -----------------------------------
+  int32_t ConvCol(int32_t col);
+  int32_t ConvLtp(int32_t ltp);
+  // (the S_Ent... emitters of the re-emission go here)
+};

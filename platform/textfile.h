@@ -1,0 +1,42 @@
+// Text files as lines, the way the host reads and writes them.
+//
+// Loading: a byte-order mark decides the encoding (EF BB BF UTF-8, FF FE UTF-16 LE, FE FF
+// UTF-16 BE); without one the legacy code page is used. Lines end at CR LF, a lone CR or a lone
+// LF; a line break at the very end starts no further line. Invalid bytes become U+FFFD and the
+// rest of the file is still read.
+//
+// Saving: every line followed by CR LF, in UTF-8 with its mark or in the legacy code page. The
+// content goes to a temporary file in the same folder that is then renamed over the target, so
+// the host never sees a half-written file.
+//
+// The legacy code page is the system's ANSI code page on Windows. On Linux it is CP932 (the host
+// writes Japanese text) unless the environment variable SPECLINE_CODEPAGE names another iconv
+// encoding.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class TextEncoding { Legacy, Utf8Bom, Utf16LE, Utf16BE };
+
+struct LoadedText {
+  bool ok = false;  // false: the file could not be opened or read; nothing else is meaningful
+  TextEncoding encoding = TextEncoding::Legacy;
+  std::vector<std::u16string> lines;
+};
+
+LoadedText LoadTextLines(std::u16string_view path);
+
+// False when the file could not be written completely; the target is then left as it was and
+// the temporary file removed (the caller decides what to do with the target).
+bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom);
+
+// The legacy code page conversions on their own, for callers that deal in bytes.
+std::u16string DecodeLegacy(std::string_view bytes);
+std::string EncodeLegacy(std::u16string_view text);
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+// MyFunc: the plain support routines of the program. No state, no dependencies beyond the
+// standard library.
+//
+//  - numbers <-> text in the one number syntax of the exchange and settings files
+//  - UTF-16 text pieces (positions are 0-based and count code units)
+//  - plane geometry with the single tolerance GeomEps
+//  - whether a file exists, and deleting one
+//
+// Text is UTF-16 (std::u16string). Paths are UTF-16 too; they are handed to std::filesystem,
+// which turns them into the platform's own form (UTF-8 on Linux, wide characters on Windows).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---- Numbers and text ------------------------------------------------------------------------
+
+// Leading blanks, optional sign, decimal digits or a hexadecimal number ("$", "x", "X", "0x",
+// "0X" prefix, up to 8 significant digits taken as a 32-bit pattern). Anything else, trailing
+// blanks included, reads as 0.
+int32_t TextToInt(std::u16string_view s);
+// Plain decimal form.
+std::u16string IntToText(int32_t v);
+// Leading blanks, optional sign, digits with an optional "." and an optional exponent. Invalid
+// text, or a value too large for a double, reads as 0.0.
+double TextToReal(std::u16string_view s);
+// At most 15 significant digits, "." as decimal point, scientific form from 1E15 up and below
+// 0.0001.
+std::u16string RealToText(double v);
+
+int32_t TextLength(std::u16string_view s);
+// The one code unit at pos (0 <= pos < length).
+std::u16string TextCharAt(std::u16string_view s, int32_t pos);
+// First position of part in s; -1 when absent or when either is empty.
+int32_t TextPos(std::u16string_view part, std::u16string_view s);
+// From start (negative counts as 0) to the end.
+std::u16string TextFrom(std::u16string_view s, int32_t start);
+// At most count units from start; a negative count gives an empty text.
+std::u16string TextMid(std::u16string_view s, int32_t start, int32_t count);
+// Drops every blank, ideographic space (U+3000) and control unit below U+0020.
+std::u16string StripBlanks(std::u16string_view s);
+// True for one character in U+0020..U+007E or U+FF61..U+FF9F.
+bool IsHalfWidth(std::u16string_view ch);
+// 1: the first unit is a high surrogate, 2: a low surrogate, 0 otherwise or empty.
+int32_t SurrogateKind(std::u16string_view s);
+
+// r + 256 g + 65536 b.
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+// ---- Plane geometry --------------------------------------------------------------------------
+
+inline constexpr double GeomEps = 1e-10;
+
+double RoundToTenDecimals(double x);
+bool IsNearlyEqual(double a, double b);
+double RotateX(double x, double y, double cx, double cy, double a);
+double RotateY(double x, double y, double cx, double cy, double a);
+void RotatePoint(double x, double y, double cx, double cy, double a, double& rx, double& ry);
+// Direction of (dx, dy) in [0, 6.28318530717958).
+double VectorAngle(double dx, double dy);
+double PointDistance(double x1, double y1, double x2, double y2);
+double PointLineDistance(double x1, double y1, double x2, double y2, double px, double py);
+// True when the foot of (px, py) lies on the segment; offset: signed distance from the segment's
+// line, positive on the left of the direction from point 1 to point 2.
+bool PointWithinSegment(double x1, double y1, double x2, double y2, double px, double py,
+                        double& offset);
+// 0: parallel (ix, iy untouched); 1: crossing on both segments; 2: crossing off a segment.
+int32_t LineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                         double x4, double y4, double& ix, double& iy);
+// The circle through three points; sa, ea in radians of the counter-clockwise arc from sa to ea
+// through point 2; ccw when the points run counter-clockwise.
+bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double& cx, double& cy, double& r, double& sa, double& ea, bool& ccw);
+// The same, with sa and ea in degrees.
+bool CircleFrom3PointsDeg(double x1, double y1, double x2, double y2, double x3, double y3,
+                          double& cx, double& cy, double& r, double& sa, double& ea, bool& ccw);
+
+// ---- Files -----------------------------------------------------------------------------------
+
+// True when a file (not a folder) of that name exists; a symbolic link counts as its target.
+bool CheckFileExists(std::u16string_view fileName);
+// Deletes the file; false for an empty name and whenever the deletion fails.
+bool TryDeleteFile(std::u16string_view fileName);
