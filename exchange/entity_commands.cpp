@@ -1,1 +1,199 @@
-// (being written)
+// Entity commands: one line (three for a dimension) per entity, geometry only. The host would
+// make nothing sensible of a degenerate entity, so zero lengths, radii, vectors and blank texts
+// are dropped here without a word.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace {
+
+// Keyword (possibly empty) followed by the numbers, each after one blank; without a keyword the
+// first number opens the line.
+std::u16string NumberLine(std::u16string_view keyword, std::initializer_list<double> values) {
+  std::u16string line{keyword};
+  for (const double v : values) {
+    if (!line.empty()) line += u' ';
+    line += RealToText(v);
+  }
+  return line;
+}
+
+// Below the tolerance in both coordinates: the same point for the host.
+bool SamePoint(double x1, double y1, double x2, double y2) {
+  return std::fabs(x2 - x1) < GeomEps && std::fabs(y2 - y1) < GeomEps;
+}
+
+bool ZeroVector(double x, double y) { return std::fabs(x) <= GeomEps && std::fabs(y) <= GeomEps; }
+
+bool Blank(std::u16string_view text) { return StripBlanks(text).empty(); }
+
+std::u16string_view TextKeyword(int32_t no) {
+  switch (no) {
+    case 1: return u"cv";
+    case 2: return u"cs";
+    case 3: return u"cr";
+    case 4: return u"co";
+    case 5: return u"cp";
+    case 6: return u"ct";
+    case 7: return u"ck";
+    case 8: return u"cz";
+    case 9: return u"c2";
+    default: return u"ch";
+  }
+}
+
+// keyword x1 y1 x2 y2 "text -- the host reads to the end of the line, so there is no closing
+// quote and trailing blanks of the text survive.
+std::u16string TextLine(std::u16string_view keyword, double x1, double y1, double x2, double y2,
+                        std::u16string_view text) {
+  std::u16string line = NumberLine(keyword, {x1, y1, x2, y2});
+  line += u" \"";
+  line += text;
+  return line;
+}
+
+bool BadEllipse(double r, double h) { return r <= GeomEps || std::fabs(h) <= GeomEps; }
+
+bool BadRing(double r, double h, double ri) {
+  return r <= GeomEps || ri <= GeomEps || r - GeomEps <= ri || std::fabs(h) <= GeomEps;
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (SamePoint(x1, y1, x2, y2)) return;
+  SendMem(NumberLine(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  if (t_PLineN < 0) t_PLineN = 0;
+  ++t_PLineN;
+  t_PLine.resize(static_cast<size_t>(t_PLineN));
+  t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+}
+
+void TJGdata::S_PLine() {
+  if (t_PLineN <= 0) return;
+  const size_t n = std::min(static_cast<size_t>(t_PLineN), t_PLine.size());
+  if (n == 1) {
+    const TJwwPLine& p = t_PLine[0];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+    return;
+  }
+  S_PLineStart();
+  for (size_t i = 0; i < n; ++i) {
+    const TJwwPLine& p = t_PLine[i];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLine.clear();
+  t_PLineN = 0;
+}
+
+void TJGdata::S_Ten(double x, double y) { SendMem(NumberLine(u"pt", {x, y})); }
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (std::fabs(bai) <= GeomEps) bai = 1.0;
+  std::u16string line = NumberLine(u"pt", {x, y, bai, ang});
+  line += u' ';
+  line += IntToText(cod);
+  SendMem(line);
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (r <= GeomEps) return;
+  SendMem(NumberLine(u"ci", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (BadEllipse(r, h)) return;
+  SendMem(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+  if (ZeroVector(x2, y2)) return;
+  if (Blank(m)) return;
+  SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+  if (SamePoint(lx1, ly1, lx2, ly2)) return;
+  if (ZeroVector(tx2, ty2)) return;
+  // A blank text lets the measured length speak, rounded so that 1.41421356237... reads as the
+  // host's own ten decimals.
+  const std::u16string text = Blank(m)
+                                  ? RealToText(RoundToTenDecimals(PointDistance(lx1, ly1, lx2, ly2)))
+                                  : std::u16string{m};
+  SendMem(u"msg");
+  SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, text));
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (SamePoint(x1, y1, x2, y2)) return;
+  SendMem(NumberLine(u"sl", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
+  SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  // A quadrilateral with two corners in one place is a triangle, or nothing at all when the
+  // coinciding corners are opposite ones.
+  if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+  if (SamePoint(x1, y1, x3, y3)) return;
+  if (SamePoint(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  if (SamePoint(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+  if (SamePoint(x2, y2, x4, y4)) return;
+  if (SamePoint(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (BadEllipse(r, h)) return;
+  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
+  line += u' ';
+  line += IntToText(cod);
+  SendMem(line);
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (BadEllipse(r, h)) return;
+  if (cod != 0 && cod != 100) return;
+  std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
+  line += u' ';
+  line += IntToText(cod);
+  SendMem(line);
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (BadRing(r, h, ri)) return;
+  SendMem(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (BadRing(r, h, ri)) return;
+  SendMem(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+}
