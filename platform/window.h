@@ -1,0 +1,111 @@
+// The main window as TForm1 sees it: position, minimised state, show and close, and the dialog's
+// controls found by name.
+//
+// The dialog's logic (what the rows show, what OK stores) lives once in app/; a window layer only
+// creates its controls, hands out their values and reports events. Three layers implement this:
+//   - the headless window (window_headless.cpp): no display at all, controls held in memory.
+//     Batch runs always use it, so they never open a display or create a window station.
+//   - the real dialog (FLTK on Linux, Win32 on Windows), made by CreateDialogWindow and used in
+//     dialog mode only. Until a program links one, CreateDialogWindow gives a headless window.
+//
+// Order of events in Run():
+//   1. OnShow, before anything appears on the screen; the controls already exist, so the handler
+//      can fill them. If the handler calls Close() (a batch run), OnClose runs inside that call and
+//      Run() returns as soon as OnShow has returned: the window never appears.
+//   2. Otherwise the window appears and the event loop runs until the window closes.
+// Every way of closing (Close() from OK or Cancel, Escape, the title bar, the system menu) runs
+// OnClose exactly once, before the window disappears; Run() then returns.
+// Everything happens on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class RadioButton {
+ public:
+  virtual ~RadioButton() = default;
+  virtual bool Checked() const = 0;
+  // Checking one radio button unchecks the others of its panel.
+  virtual void SetChecked(bool checked) = 0;
+};
+
+// A drop-down list that only allows choosing one of its items.
+class ComboBox {
+ public:
+  virtual ~ComboBox() = default;
+  virtual void ClearItems() = 0;
+  virtual void AddItem(std::u16string_view caption) = 0;
+  virtual int32_t ItemCount() const = 0;
+  // The selected item, -1 when none is selected.
+  virtual int32_t ItemIndex() const = 0;
+  // An index outside 0 .. ItemCount() - 1 leaves the list without a selection.
+  virtual void SetItemIndex(int32_t index) = 0;
+};
+
+// A single-line edit. A program-set text may be longer than what the user can type.
+class Edit {
+ public:
+  virtual ~Edit() = default;
+  virtual std::u16string Text() const = 0;
+  virtual void SetText(std::u16string_view text) = 0;
+};
+
+class Label {
+ public:
+  virtual ~Label() = default;
+  virtual std::u16string Text() const = 0;
+  virtual void SetText(std::u16string_view text) = 0;
+};
+
+// What the window reports to its owner (TForm1).
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void OnShow() = 0;    // the show event
+  virtual void OnClose() = 0;   // the close event, whatever caused the close
+  virtual void OnOk() = 0;      // Button1 pressed, or Enter
+  virtual void OnCancel() = 0;  // Button2 pressed, or Escape
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // The normal (not minimised) position of the window's outer frame, in screen pixels.
+  virtual int32_t Left() const = 0;
+  virtual int32_t Top() const = 0;
+  // Used as given, even off the screen.
+  virtual void MoveTo(int32_t left, int32_t top) = 0;
+
+  virtual bool Minimized() const = 0;
+  virtual void SetMinimized(bool minimized) = 0;
+
+  // Shows the window and runs its event loop until it closes (see the order above).
+  virtual void Run() = 0;
+  // Runs OnClose at once (only the first time) and ends the event loop.
+  virtual void Close() = 0;
+
+  // Child controls by name: "RadioButton1".."RadioButton12", "ComboBox1".."ComboBox12",
+  // "Edit1".."Edit24", "Label1", "LabelU", "LabelM". nullptr when there is no such control; the
+  // pointer stays valid as long as the window.
+  virtual RadioButton* FindRadioButton(std::u16string_view name) = 0;
+  virtual ComboBox* FindComboBox(std::u16string_view name) = 0;
+  virtual Edit* FindEdit(std::u16string_view name) = 0;
+  virtual Label* FindLabel(std::u16string_view name) = 0;
+};
+
+// A window that needs no display: position, state and every control of the dialog are kept in
+// memory, Run() never waits (it closes the window after OnShow unless OnShow already did).
+std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events);
+
+// The real preset dialog with the given caption, for dialog mode only (so it may open the display
+// as soon as it is created). Its controls exist from creation on. Provided by the window layer
+// the program links (platform_window_fltk, platform_window_win32); platform_window_nodialog
+// provides a headless one.
+std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption);
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+// The window without a display: everything a batch run (or a test) asks of the main window, kept
+// in memory.
+#include <array>
+#include <vector>
+
+#include "window.h"
+
+namespace platform {
+namespace {
+
+class MemoryRadioButton;
+
+// The radio buttons of one panel exclude each other.
+struct RadioGroup {
+  std::vector<MemoryRadioButton*> members;
+};
+
+class MemoryRadioButton final : public RadioButton {
+ public:
+  explicit MemoryRadioButton(RadioGroup& group) : group_(group) { group_.members.push_back(this); }
+  bool Checked() const override { return checked_; }
+  void SetChecked(bool checked) override {
+    if (checked) {
+      for (MemoryRadioButton* other : group_.members) other->checked_ = false;
+    }
+    checked_ = checked;
+  }
+
+ private:
+  RadioGroup& group_;
+  bool checked_ = false;
+};
+
+class MemoryComboBox final : public ComboBox {
+ public:
+  void ClearItems() override {
+    items_.clear();
+    index_ = -1;
+  }
+  void AddItem(std::u16string_view caption) override { items_.emplace_back(caption); }
+  int32_t ItemCount() const override { return static_cast<int32_t>(items_.size()); }
+  int32_t ItemIndex() const override { return index_; }
+  void SetItemIndex(int32_t index) override {
+    index_ = (index >= 0 && index < ItemCount()) ? index : -1;
+  }
+
+ private:
+  std::vector<std::u16string> items_;
+  int32_t index_ = -1;
+};
+
+class MemoryEdit final : public Edit {
+ public:
+  std::u16string Text() const override { return text_; }
+  void SetText(std::u16string_view text) override { text_ = text; }
+
+ private:
+  std::u16string text_;
+};
+
+class MemoryLabel final : public Label {
+ public:
+  std::u16string Text() const override { return text_; }
+  void SetText(std::u16string_view text) override { text_ = text; }
+
+ private:
+  std::u16string text_;
+};
+
+// "RadioButton12" -> 12 when name is prefix followed by a number in first..last, else 0.
+int32_t NumberAfter(std::u16string_view name, std::u16string_view prefix, int32_t last) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+  std::u16string_view digits = name.substr(prefix.size());
+  if (digits.size() > 2 || digits.front() == u'0') return 0;
+  int32_t value = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return 0;
+    value = value * 10 + (c - u'0');
+  }
+  return value <= last ? value : 0;
+}
+
+class HeadlessWindow final : public Window {
+ public:
+  explicit HeadlessWindow(WindowEvents& events) : events_(events) {
+    for (int i = 0; i < 12; ++i) radios_.push_back(std::make_unique<MemoryRadioButton>(group_));
+  }
+
+  int32_t Left() const override { return left_; }
+  int32_t Top() const override { return top_; }
+  void MoveTo(int32_t left, int32_t top) override {
+    left_ = left;
+    top_ = top;
+  }
+  bool Minimized() const override { return minimized_; }
+  void SetMinimized(bool minimized) override { minimized_ = minimized; }
+
+  // Nobody can press a button here, so the window closes as soon as it has been shown.
+  void Run() override {
+    if (shown_) return;
+    shown_ = true;
+    events_.OnShow();
+    Close();
+  }
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    events_.OnClose();
+  }
+
+  RadioButton* FindRadioButton(std::u16string_view name) override {
+    int32_t i = NumberAfter(name, u"RadioButton", 12);
+    return i > 0 ? radios_[static_cast<size_t>(i - 1)].get() : nullptr;
+  }
+  ComboBox* FindComboBox(std::u16string_view name) override {
+    int32_t i = NumberAfter(name, u"ComboBox", 12);
+    return i > 0 ? &combos_[static_cast<size_t>(i - 1)] : nullptr;
+  }
+  Edit* FindEdit(std::u16string_view name) override {
+    int32_t i = NumberAfter(name, u"Edit", 24);
+    return i > 0 ? &edits_[static_cast<size_t>(i - 1)] : nullptr;
+  }
+  Label* FindLabel(std::u16string_view name) override {
+    if (name == u"Label1") return &label1_;
+    if (name == u"LabelU") return &labelU_;
+    if (name == u"LabelM") return &labelM_;
+    return nullptr;
+  }
+
+ private:
+  WindowEvents& events_;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  bool minimized_ = false;
+  bool shown_ = false;
+  bool closed_ = false;
+  RadioGroup group_;
+  std::vector<std::unique_ptr<MemoryRadioButton>> radios_;
+  std::array<MemoryComboBox, 12> combos_{};
+  std::array<MemoryEdit, 24> edits_{};
+  MemoryLabel label1_, labelU_, labelM_;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events) {
+  return std::make_unique<HeadlessWindow>(events);
+}
+
+}  // namespace platform
