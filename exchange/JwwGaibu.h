@@ -87,6 +87,7 @@ struct TJwwEntMark {
 };
 
 struct TJwwEntDim {
+  TJwwEntAttr att;  // the dimension's own attributes (layer group, layer, attribute bits)
   TJwwEntLine lin;  // the dimension line (CrvNo 0)
   TJwwEntText txt;  // the dimension text
 };
