@@ -489,6 +489,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     if (code == 2 && w_DimFl) {
       // "msg", a line, then this "cs" text: a dimension from the pending line and the text.
       TJwwEntDim& d = AddEntity(*this, kEntDim, EntDimN, EntDim);
+      SetEntAttr(d.att);
       d.lin = EntSunLine;
       d.lin.CrvNo = 0;
       fillText(d.txt, 2);
