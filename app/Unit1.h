@@ -1,0 +1,91 @@
+// Unit1: the main window TForm1, which drives one run of the program.
+//
+// The host writes JWC_TEMP.TXT beside the program and starts it. FormShow loads the settings
+// file and the exchange file; with the first argument "1" or "2" it draws the chosen preset along
+// the picked path, writes the commands back over JWC_TEMP.TXT and closes the window at once;
+// otherwise it fills the preset dialog and leaves JWC_TEMP.TXT alone. Every close saves the
+// settings file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "SpecialLine.h"
+#include "window.h"
+
+// The program's folder, with its trailing separator; set by FormShow.
+extern std::u16string ExeDir;
+
+// The application title, also the window's caption.
+inline constexpr std::u16string_view kApplicationTitle = u"Tavo\uFF0D線の作図\uFF12";
+
+enum class TRunMode { Dialog, OneSegment, Polyline };
+
+// The first argument, compared as exact text: "1" and "2" are batch runs, anything else (or no
+// argument) shows the dialog. Arguments after the first are ignored.
+TRunMode RunModeFromArguments(const std::vector<std::u16string>& args);
+
+// Makes the real dialog window; platform::CreateDialogWindow unless a test supplies its own.
+using TDialogWindowFactory =
+    std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&, std::u16string_view)>;
+
+class TForm1 final : private platform::WindowEvents {
+ public:
+  // programPath: full path of the running program's file; args: the arguments after the
+  // program's name.
+  TForm1(std::u16string programPath, std::vector<std::u16string> args,
+         TDialogWindowFactory makeDialogWindow = platform::CreateDialogWindow);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Creates the window and runs it until it closes. Batch runs get a window without a display.
+  void Run();
+
+  std::u16string DatFile;  // the settings file: the program's path with ".dat"
+  bool OKflag = false;     // the dialog was left with OK
+
+  // The presets, in the form the generator takes; no, ltyp, pit and wid name its parts.
+  TPresets presets;
+  int32_t& no = presets.no;                   // chosen preset, 1..12
+  std::array<int32_t, 13>& ltyp = presets.ltyp;  // pattern index of presets 1..12, -1 for none
+  std::array<double, 13>& pit = presets.pit;     // pitch of presets 1..12
+  std::array<double, 13>& wid = presets.wid;     // width of presets 1..12
+
+  std::unique_ptr<TJGdata> JG;  // the exchange object, from FormShow to FormClose
+
+  void FormShow();
+  void FormClose();
+  void Button1Click();  // OK: store the rows and close
+  void Button2Click();  // Cancel: close, keeping the presets as loaded
+
+  // The settings file (settings_file.cpp).
+  void OpenDatFile();
+  void SaveDatFile();
+
+  // Draws the chosen preset along at most SegmentLimit picked segments.
+  void DrawSpecialLine(int32_t SegmentLimit);
+
+  // The window; exists while Run() runs.
+  platform::Window* Window() { return window_.get(); }
+
+ private:
+  void OnShow() override { FormShow(); }
+  void OnClose() override { FormClose(); }
+  void OnOk() override { Button1Click(); }
+  void OnCancel() override { Button2Click(); }
+
+  void RunBatch(int32_t SegmentLimit);
+  void ShowDialog();
+
+  std::u16string programPath_;
+  std::vector<std::u16string> args_;
+  TDialogWindowFactory makeDialogWindow_;
+  std::unique_ptr<platform::Window> window_;
+};

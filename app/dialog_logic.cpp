@@ -1,0 +1,64 @@
+#include "dialog_logic.h"
+
+#include <string>
+
+#include "MyFunc.h"
+
+namespace {
+
+std::u16string ControlName(std::u16string_view kind, int32_t number) {
+  return std::u16string(kind) + IntToText(number);
+}
+
+double PositiveOrOne(std::u16string_view text) {
+  const double value = TextToReal(text);
+  return value > 0.0 ? value : 1.0;
+}
+
+}  // namespace
+
+std::u16string_view UnitLabelText(bool zusun) { return zusun ? u"(図寸mm)" : u"(実寸mm)"; }
+
+void FillPresetRows(platform::Window& window, const TPresets& presets) {
+  for (int32_t i = 1; i <= 12; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    if (platform::RadioButton* radio = window.FindRadioButton(ControlName(u"RadioButton", i))) {
+      radio->SetChecked(false);
+      if (i == presets.no) radio->SetChecked(true);
+    }
+    if (platform::ComboBox* list = window.FindComboBox(ControlName(u"ComboBox", i))) {
+      list->ClearItems();
+      for (std::u16string_view caption : kPatternCaptions) list->AddItem(caption);
+      list->SetItemIndex(presets.ltyp[k]);
+    }
+    if (platform::Edit* pitch = window.FindEdit(ControlName(u"Edit", 2 * i - 1))) {
+      pitch->SetText(RealToText(presets.pit[k]));
+    }
+    if (platform::Edit* width = window.FindEdit(ControlName(u"Edit", 2 * i))) {
+      width->SetText(RealToText(presets.wid[k]));
+    }
+  }
+}
+
+void ShowPresetDialog(platform::Window& window, const TPresets& presets, bool zusun) {
+  if (platform::Label* unit = window.FindLabel(u"LabelU")) unit->SetText(UnitLabelText(zusun));
+  FillPresetRows(window, presets);
+}
+
+void StorePresetRows(platform::Window& window, TPresets& presets) {
+  for (int32_t i = 1; i <= 12; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    if (platform::RadioButton* radio = window.FindRadioButton(ControlName(u"RadioButton", i))) {
+      if (radio->Checked()) presets.no = i;
+    }
+    if (platform::ComboBox* list = window.FindComboBox(ControlName(u"ComboBox", i))) {
+      presets.ltyp[k] = list->ItemIndex();
+    }
+    if (platform::Edit* pitch = window.FindEdit(ControlName(u"Edit", 2 * i - 1))) {
+      presets.pit[k] = PositiveOrOne(pitch->Text());
+    }
+    if (platform::Edit* width = window.FindEdit(ControlName(u"Edit", 2 * i))) {
+      presets.wid[k] = PositiveOrOne(width->Text());
+    }
+  }
+}

@@ -1,0 +1,32 @@
+// The preset dialog's logic, shared by every window layer: what the twelve rows show when the
+// window appears, and what OK stores. Controls are found by name ("RadioButton3", "ComboBox3",
+// "Edit5", "Edit6" for row 3); a control that cannot be found is skipped.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "SpecialLine.h"
+#include "window.h"
+
+// The fifteen patterns, in the order of their index in ltyp.
+inline constexpr std::array<std::u16string_view, 15> kPatternCaptions = {
+    u"二重線",       u"三重線",       u"四重線",          u"五重線",       u"／＼(上半分)",
+    u"＼／(下半分)", u"／＼／",       u"半円(上半分)",    u"半円(下半分)", u"波線",
+    u"波線(1/2楕円弧)", u"□□□", u"◇◇◇",          u"○○○",       u"○○○(重なり)",
+};
+
+// "(図寸mm)" when the host declared paper-size lengths, "(実寸mm)" otherwise.
+std::u16string_view UnitLabelText(bool zusun);
+
+// Fills each row from the presets: the radio button of `no` checked (none when `no` is outside
+// 1..12), the list with the fifteen patterns and `ltyp` selected (none when outside 0..14), the
+// pitch and width as number text.
+void FillPresetRows(platform::Window& window, const TPresets& presets);
+
+// What the dialog shows at start: the unit label, then the rows.
+void ShowPresetDialog(platform::Window& window, const TPresets& presets, bool zusun);
+
+// OK: the checked row becomes `no` (kept when none is checked); each list's selection becomes
+// `ltyp` (-1 for none); a pitch or width that does not read as a number greater than 0 becomes 1.
+void StorePresetRows(platform::Window& window, TPresets& presets);
