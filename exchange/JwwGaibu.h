@@ -406,5 +406,31 @@ class TJGdata {
   // ---- Command internals (attribute_commands.cpp, reemit.cpp) -----------------------------------
   int32_t ConvCol(int32_t col);
   int32_t ConvLtp(int32_t ltp);
-  // (the S_Ent... emitters of the re-emission go here)
+  // Text kind, sizes, colour, "cc" code and font of a text added in memory (editing.cpp).
+  void FillTextKind(TJwwEntText& t);
+
+  // Re-emission: one emitter per entity kind, each writing the attribute commands its entity
+  // needs (a1..a8 override them as in S_EntAll) and then its entity command.
+  void EmitEntity(int32_t pos, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                  int32_t a6, int32_t a7, int32_t a8);
+  void EmitLayer(const TJwwEntAttr& att, int32_t a1, int32_t a2);
+  void EmitTextSettings(const TJwwEntText& t, int32_t a6, int32_t a7);
+  void EmitSolidColour(const TJwwEntAttr& att, int32_t color, int32_t a3, int32_t a8);
+  void S_EntLine(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntLineP(int32_t index, int32_t follow, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                  int32_t a5, int32_t& open);
+  void S_EntCircle(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntArc(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+  void S_EntTen(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void S_EntMark(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void S_EntText(int32_t index, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
+  void S_EntDim(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                int32_t a6, int32_t a7);
+  void S_EntSolid2(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a5, int32_t a8);
+  void S_EntSolid3(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void S_EntSolid4(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void S_EntSolidC(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void S_EntSolidD(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a5, int32_t a8);
+  void S_EntSolidO(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void S_EntSolidG(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 };

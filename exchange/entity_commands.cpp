@@ -8,8 +8,14 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "degenerate.h"
 
 namespace {
+
+using degenerate::BadEllipse;
+using degenerate::BadRing;
+using degenerate::SamePoint;
+using degenerate::ZeroVector;
 
 // Keyword (possibly empty) followed by the numbers, each after one blank; without a keyword the
 // first number opens the line.
@@ -21,15 +27,6 @@ std::u16string NumberLine(std::u16string_view keyword, std::initializer_list<dou
   }
   return line;
 }
-
-// Below the tolerance in both coordinates: the same point for the host.
-bool SamePoint(double x1, double y1, double x2, double y2) {
-  return std::fabs(x2 - x1) < GeomEps && std::fabs(y2 - y1) < GeomEps;
-}
-
-bool ZeroVector(double x, double y) { return std::fabs(x) <= GeomEps && std::fabs(y) <= GeomEps; }
-
-bool Blank(std::u16string_view text) { return StripBlanks(text).empty(); }
 
 std::u16string_view TextKeyword(int32_t no) {
   switch (no) {
@@ -54,12 +51,6 @@ std::u16string TextLine(std::u16string_view keyword, double x1, double y1, doubl
   line += u" \"";
   line += text;
   return line;
-}
-
-bool BadEllipse(double r, double h) { return r <= GeomEps || std::fabs(h) <= GeomEps; }
-
-bool BadRing(double r, double h, double ri) {
-  return r <= GeomEps || ri <= GeomEps || r - GeomEps <= ri || std::fabs(h) <= GeomEps;
 }
 
 }  // namespace
@@ -104,16 +95,15 @@ void TJGdata::S_PLineReset() {
 void TJGdata::S_Ten(double x, double y) { SendMem(NumberLine(u"pt", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (cod < -7 || cod > 11) cod = -3;
-  if (std::fabs(bai) <= GeomEps) bai = 1.0;
-  std::u16string line = NumberLine(u"pt", {x, y, bai, ang});
+  std::u16string line =
+      NumberLine(u"pt", {x, y, degenerate::MarkScale(bai), ang});
   line += u' ';
-  line += IntToText(cod);
+  line += IntToText(degenerate::MarkCode(cod));
   SendMem(line);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (r <= GeomEps) return;
+  if (degenerate::BadRadius(r)) return;
   SendMem(NumberLine(u"ci", {x, y, r}));
 }
 
@@ -125,7 +115,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
   if (ZeroVector(x2, y2)) return;
-  if (Blank(m)) return;
+  if (degenerate::BlankText(m)) return;
   SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
 }
 
@@ -133,11 +123,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, std::u16string_view m) {
   if (SamePoint(lx1, ly1, lx2, ly2)) return;
   if (ZeroVector(tx2, ty2)) return;
-  // A blank text lets the measured length speak, rounded so that 1.41421356237... reads as the
-  // host's own ten decimals.
-  const std::u16string text = Blank(m)
-                                  ? RealToText(RoundToTenDecimals(PointDistance(lx1, ly1, lx2, ly2)))
-                                  : std::u16string{m};
+  const std::u16string text = degenerate::DimensionText(lx1, ly1, lx2, ly2, m);
   SendMem(u"msg");
   SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
   SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, text));
@@ -169,7 +155,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (BadEllipse(r, h)) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  if (!degenerate::GoodSolidCCode(cod)) return;
   std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
   line += u' ';
   line += IntToText(cod);
@@ -179,7 +165,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (BadEllipse(r, h)) return;
-  if (cod != 0 && cod != 100) return;
+  if (!degenerate::GoodSolidDCode(cod)) return;
   std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
   line += u' ';
   line += IntToText(cod);
