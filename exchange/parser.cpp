@@ -13,36 +13,42 @@
 
 namespace {
 
-// The fields of one line. Most lines have a handful of fields, kept inline; a longer line (the
-// host's colour list, or junk) spills over into a vector, so no field is ever lost. A field beyond
-// the count reads as empty text.
+// The fields of one line, up to the room that any row reads by number (the host's colour list
+// is the longest, 357 fields). Further fields are counted, so N stays right; the layer names,
+// which take every field, walk the line again. A line of junk with millions of fields thus costs
+// no memory beyond the room. A field beyond the count reads as empty text.
 class Fields {
  public:
+  static constexpr size_t kRoom = 400;
+
   void Add(std::u16string_view field) {
     if (count_ < inline_.size()) {
       inline_[count_] = field;
-    } else {
+    } else if (count_ < kRoom) {
       more_.push_back(field);
     }
     ++count_;
   }
   size_t Count() const { return count_; }
   std::u16string_view operator[](size_t k) const {
-    if (k >= count_) return {};
+    if (k >= count_ || k >= kRoom) return {};
     return k < inline_.size() ? inline_[k] : more_[k - inline_.size()];
   }
 
  private:
-  std::array<std::u16string_view, 32> inline_{};
+  // Most lines have a handful of fields: these need no allocation.
+  std::array<std::u16string_view, 24> inline_{};
   std::vector<std::u16string_view> more_;
   size_t count_ = 0;
 };
 
-// Splits a non-empty line. The special characters blank, tab, double quote and equals sign are
-// all half-width (plain ASCII), so comparing code units finds exactly them; every other unit,
-// full-width characters and both halves of a surrogate pair included, simply joins the current
-// field. `joined` keeps the one field that a quote may join from the text before and after it.
-void SplitFields(std::u16string_view line, Fields& fields, std::u16string& joined) {
+// Splits a non-empty line and hands each field, in order, to onField. The special characters
+// blank, tab, double quote and equals sign are all half-width (plain ASCII), so comparing code
+// units finds exactly them; every other unit, full-width characters and both halves of a
+// surrogate pair included, simply joins the current field. `joined` keeps the one field that a
+// quote may join from the text before and after it.
+template <class OnField>
+void SplitFields(std::u16string_view line, std::u16string& joined, OnField&& onField) {
   size_t start = 0;      // where the current field's text begins, while it is not empty
   bool hasText = false;  // the current field is not empty
   for (size_t i = 0; i < line.size(); ++i) {
@@ -51,23 +57,23 @@ void SplitFields(std::u16string_view line, Fields& fields, std::u16string& joine
       // The quote is dropped and splitting goes off: the rest of the line joins the field.
       const std::u16string_view rest = line.substr(i + 1);
       if (!hasText) {
-        fields.Add(rest);
+        onField(rest);
       } else {
         joined.reserve(i - start + rest.size());
         joined.assign(line.substr(start, i - start));
         joined.append(rest);
-        fields.Add(joined);
+        onField(std::u16string_view(joined));
       }
       return;
     }
     if (c == u'=') {
       // The equals sign stays in the field and splitting goes off.
-      fields.Add(line.substr(hasText ? start : i));
+      onField(line.substr(hasText ? start : i));
       return;
     }
     if (c == u' ' || c == u'\t') {
       if (hasText) {
-        fields.Add(line.substr(start, i - start));
+        onField(line.substr(start, i - start));
         hasText = false;
       }
       continue;
@@ -78,7 +84,7 @@ void SplitFields(std::u16string_view line, Fields& fields, std::u16string& joine
     }
   }
   // The current field counts even when empty: a blank at the end of a line adds a field.
-  fields.Add(hasText ? line.substr(start) : std::u16string_view());
+  onField(hasText ? line.substr(start) : std::u16string_view());
 }
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
@@ -169,7 +175,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   if (line.empty()) return;
   Fields f;
   std::u16string joined;
-  SplitFields(line, f, joined);
+  SplitFields(line, joined, [&f](std::u16string_view field) { f.Add(field); });
   const size_t n = f.Count();
   const std::u16string_view f0 = f[0];
   if (n == 1 && f0.empty()) return;  // a line of blanks
@@ -251,11 +257,18 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   };
   // Layer-group and layer names: the rest of field 0 and every further field, one blank apart.
   const auto joinedName = [&] {
-    std::u16string name(From(f0, 3));
-    for (size_t k = 1; k < n; ++k) {
-      name += u' ';
-      name += f[k];
-    }
+    std::u16string name;
+    std::u16string scratch;
+    bool first = true;
+    SplitFields(line, scratch, [&](std::u16string_view field) {
+      if (first) {
+        name = From(field, 3);
+        first = false;
+      } else {
+        name += u' ';
+        name += field;
+      }
+    });
     return name;
   };
 
