@@ -1,1 +1,37 @@
-// (being written)
+// The Escape key: asked of the system on Windows, of an installed query elsewhere.
+#include "keyboard.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::function<bool()>& InstalledQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+
+bool SystemEscapePressed() {
+#ifdef _WIN32
+  // The high bit is the key's state now; the low bit (pressed since the last call) is not used.
+  return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+#else
+  return false;  // no display, no keyboard
+#endif
+}
+
+}  // namespace
+
+bool EscapePressed() {
+  const std::function<bool()>& query = InstalledQuery();
+  return query ? query() : SystemEscapePressed();
+}
+
+void SetEscapeQuery(std::function<bool()> query) { InstalledQuery() = std::move(query); }
+
+}  // namespace platform
