@@ -1,1 +1,262 @@
-// (being written)
+// Numbers <-> text in the one syntax shared by the exchange file and the settings file.
+//
+// The digit work is done by std::from_chars / std::to_chars; the code here only enforces the
+// exact syntax around them (leading blanks, sign, hexadecimal prefixes, nothing trailing) and
+// the 15-digit output form.
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "MyFunc.h"
+
+namespace {
+
+// The part of s after the leading blanks (U+0020 only; a tab is not a blank here).
+std::u16string_view SkipBlanks(std::u16string_view s) {
+  const auto first = s.find_first_not_of(u' ');
+  return first == std::u16string_view::npos ? std::u16string_view{} : s.substr(first);
+}
+
+// Takes an optional "+" or "-" off the front; true when it was "-".
+bool TakeSign(std::u16string_view& s) {
+  if (!s.empty() && (s.front() == u'+' || s.front() == u'-')) {
+    const bool negative = s.front() == u'-';
+    s.remove_prefix(1);
+    return negative;
+  }
+  return false;
+}
+
+// The text as plain ASCII, or nothing when it holds any other unit (which no number may hold).
+std::optional<std::string> ToAscii(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char16_t c : s) {
+    if (c > 0x7F) return std::nullopt;
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Unsigned digits in the given base covering the whole text, at least one digit; nothing on any
+// other character (from_chars of an unsigned type takes no sign) or on overflow of 64 bits.
+std::optional<uint64_t> WholeUnsigned(const std::string& digits, int base) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
+  if (ec != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
+// The hexadecimal prefixes "$", "x", "X", "0x", "0X"; returns the length of the one in front.
+std::size_t HexPrefixLength(const std::string& s) {
+  if (!s.empty() && (s[0] == '$' || s[0] == 'x' || s[0] == 'X')) return 1;
+  if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return 2;
+  return 0;
+}
+
+// Checks the real syntax: digits, optional "." with digits, at least one digit in all, optional
+// exponent "E"/"e" with optional sign and at least one digit, nothing after. Also gives the
+// decimal exponent of the first non-zero digit (the n in d.ddd x 10^n), or nothing when every
+// digit is zero; it is only needed to tell an overflow from an underflow.
+struct RealShape {
+  bool valid = false;
+  std::optional<int64_t> leadingExponent;
+};
+
+RealShape CheckRealShape(const std::string& s) {
+  RealShape shape;
+  std::size_t i = 0;
+  const std::size_t intStart = i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  const std::size_t intDigits = i - intStart;
+  std::size_t fracStart = i;
+  std::size_t fracDigits = 0;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    fracStart = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    fracDigits = i - fracStart;
+  }
+  if (intDigits + fracDigits == 0) return shape;
+
+  int64_t exponent = 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      negative = s[i] == '-';
+      ++i;
+    }
+    const std::size_t expStart = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == expStart) return shape;
+    // An exponent too long for 64 bits is simply "very large"; its sign is all that counts.
+    const auto magnitude = WholeUnsigned(s.substr(expStart, i - expStart), 10);
+    const int64_t limit = int64_t{1} << 40;
+    const int64_t clamped =
+        magnitude && *magnitude < static_cast<uint64_t>(limit) ? static_cast<int64_t>(*magnitude)
+                                                               : limit;
+    exponent = negative ? -clamped : clamped;
+  }
+  if (i != s.size()) return shape;
+  shape.valid = true;
+
+  for (std::size_t k = 0; k < intDigits; ++k) {
+    if (s[intStart + k] != '0') {
+      shape.leadingExponent = exponent + static_cast<int64_t>(intDigits - 1 - k);
+      return shape;
+    }
+  }
+  for (std::size_t k = 0; k < fracDigits; ++k) {
+    if (s[fracStart + k] != '0') {
+      shape.leadingExponent = exponent - static_cast<int64_t>(k + 1);
+      return shape;
+    }
+  }
+  return shape;
+}
+
+std::u16string Widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+}  // namespace
+
+int32_t TextToInt(std::u16string_view s) {
+  std::u16string_view rest = SkipBlanks(s);
+  const bool negative = TakeSign(rest);
+  const auto ascii = ToAscii(rest);
+  if (!ascii) return 0;
+
+  if (const std::size_t prefix = HexPrefixLength(*ascii); prefix > 0) {
+    // Up to eight significant hexadecimal digits, read as a 32-bit pattern: "$FFFFFFFF" is -1.
+    // A sign applies to the pattern with 32-bit wrap-around, so "-$FFFFFFFF" is 1.
+    const auto value = WholeUnsigned(ascii->substr(prefix), 16);
+    if (!value || *value > 0xFFFFFFFFu) return 0;
+    uint32_t pattern = static_cast<uint32_t>(*value);
+    if (negative) pattern = 0u - pattern;
+    return static_cast<int32_t>(pattern);
+  }
+
+  const auto magnitude = WholeUnsigned(*ascii, 10);
+  if (!magnitude) return 0;
+  if (negative) {
+    if (*magnitude > 2147483648u) return 0;
+    return static_cast<int32_t>(-static_cast<int64_t>(*magnitude));
+  }
+  if (*magnitude > 2147483647u) return 0;
+  return static_cast<int32_t>(*magnitude);
+}
+
+std::u16string IntToText(int32_t v) {
+  char buf[16];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return Widen(std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)));
+}
+
+double TextToReal(std::u16string_view s) {
+  std::u16string_view rest = SkipBlanks(s);
+  const bool negative = TakeSign(rest);
+  const auto ascii = ToAscii(rest);
+  if (!ascii) return 0.0;
+  const RealShape shape = CheckRealShape(*ascii);
+  if (!shape.valid) return 0.0;
+
+  // from_chars rounds correctly to the nearest double, which is what working the value out in
+  // a wider format and then rounding to double aims at.
+  double value = 0.0;
+  const char* end = ascii->data() + ascii->size();
+  const auto [ptr, ec] = std::from_chars(ascii->data(), end, value, std::chars_format::general);
+  if (ptr != end) return 0.0;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large for a double is invalid; too small simply rounds to zero.
+    if (shape.leadingExponent && *shape.leadingExponent >= 0) return 0.0;
+    value = 0.0;
+  } else if (ec != std::errc{}) {
+    return 0.0;
+  }
+  return negative ? -value : value;
+}
+
+std::u16string RealToText(double v) {
+  // Not-a-number and the infinities have no form in the number syntax; "0" keeps every file we
+  // write readable by the host and by TextToReal.
+  if (v == 0.0 || !std::isfinite(v)) return u"0";
+
+  // 18 significant digits first: "d.ddddddddddddddddde[+-]xx".
+  char buf[40];
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+  const std::string_view sci(buf, static_cast<std::size_t>(result.ptr - buf));
+  const std::size_t ePos = sci.find('e');
+  std::string digits;  // the 18 digits without the point
+  digits += sci[0];
+  digits += sci.substr(2, ePos - 2);
+  int exponent = 0;  // magnitude = 0.d1d2... x 10^exponent
+  {
+    std::string_view expText = sci.substr(ePos + 1);
+    if (expText.front() == '+') expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+    exponent += 1;
+  }
+
+  // Then 15, rounding half up on those decimal digits.
+  const bool roundUp = digits[15] >= '5';
+  digits.resize(15);
+  if (roundUp) {
+    int k = 14;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') {
+      digits[static_cast<std::size_t>(k)] = '0';
+      --k;
+    }
+    if (k >= 0) {
+      ++digits[static_cast<std::size_t>(k)];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int n = static_cast<int>(digits.size());
+
+  std::string out;
+  if (v < 0) out += '-';
+  if (exponent > 15 || exponent < -3) {
+    out += digits[0];
+    if (n > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    out += 'E';
+    char expBuf[8];
+    const auto expResult = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent - 1);
+    out.append(expBuf, expResult.ptr);
+  } else if (exponent > 0) {
+    const auto whole = static_cast<std::size_t>(exponent);
+    if (digits.size() <= whole) {
+      out += digits;
+      out.append(whole - digits.size(), '0');
+    } else {
+      out += digits.substr(0, whole);
+      out += '.';
+      out += digits.substr(whole);
+    }
+  } else {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent), '0');
+    out += digits;
+  }
+  return Widen(out);
+}
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+  // Worked out in 64 bits and wrapped to 32, so out-of-range parts cannot overflow.
+  const int64_t packed = int64_t{r} + 256 * int64_t{g} + 65536 * int64_t{b};
+  return static_cast<int32_t>(static_cast<uint32_t>(packed));
+}
