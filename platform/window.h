@@ -105,7 +105,8 @@ std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events);
 // The real preset dialog with the given caption, for dialog mode only (so it may open the display
 // as soon as it is created). Its controls exist from creation on. Provided by the window layer
 // the program links (platform_window_fltk, platform_window_win32); platform_window_nodialog
-// provides a headless one.
+// provides a headless one. Where there is no display to show a window on (no X server, a Wine
+// without one), it gives a headless window too, so dialog mode still ends at once and normally.
 std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption);
 
 }  // namespace platform
