@@ -1,1 +1,46 @@
-// (being written)
+// Whether a file exists, and deleting one. Neither reports why: a failure is simply false.
+// std::filesystem is used with error codes only; a name that cannot be turned into a path
+// (an unpaired surrogate, say) is caught and counts as a failure too.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "MyFunc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name as a path, or false when it is empty or cannot name a file at all. An embedded NUL
+// would silently cut the name short in the operating system's calls, so it is refused.
+bool ToPath(std::u16string_view fileName, fs::path& path) {
+  if (fileName.empty() || fileName.find(u'\0') != std::u16string_view::npos) return false;
+  try {
+    path = fs::path(std::u16string(fileName));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckFileExists(std::u16string_view fileName) {
+  fs::path path;
+  if (!ToPath(fileName, path)) return false;
+  std::error_code ec;
+  // status() follows a symbolic link to its target. Only a regular file counts: not a folder,
+  // and not a pipe or device either, which a caller would go on to read from.
+  return fs::is_regular_file(fs::status(path, ec));
+}
+
+bool TryDeleteFile(std::u16string_view fileName) {
+  fs::path path;
+  if (!ToPath(fileName, path)) return false;
+  std::error_code ec;
+  // fs::remove would also remove an empty folder; deleting a file never does. A symbolic link
+  // is removed itself, never its target.
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(own) || fs::is_directory(own)) return false;
+  return fs::remove(path, ec) && !ec;
+}

@@ -1,0 +1,161 @@
+// Whether a file exists, and deleting one, on a scratch folder of real files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "MyFunc.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device seed;
+    folder_ = fs::temp_directory_path() /
+              ("specline-files-" + std::to_string(seed()) + "-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ASSERT_TRUE(fs::create_directories(folder_));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  fs::path MakeFile(const fs::path& name, const std::string& content = "hq\r\n") {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  // Symbolic links need a privilege on Windows; without one those cases are skipped.
+  bool MakeLink(const fs::path& target, const fs::path& link, bool toFolder) {
+    std::error_code ec;
+    if (toFolder) {
+      fs::create_directory_symlink(target, link, ec);
+    } else {
+      fs::create_symlink(target, link, ec);
+    }
+    return !ec;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(FilesTest, ExistingFile) {
+  const fs::path file = MakeFile("JWC_TEMP.TXT");
+  EXPECT_TRUE(CheckFileExists(file.u16string()));
+}
+
+TEST_F(FilesTest, EmptyFileStillExists) {
+  const fs::path file = MakeFile("empty.txt", "");
+  EXPECT_TRUE(CheckFileExists(file.u16string()));
+}
+
+TEST_F(FilesTest, FolderIsNotAFile) {
+  const fs::path sub = folder_ / "sub";
+  fs::create_directory(sub);
+  EXPECT_FALSE(CheckFileExists(sub.u16string()));
+  EXPECT_FALSE(CheckFileExists(folder_.u16string()));
+}
+
+TEST_F(FilesTest, MissingFileAndMissingFolder) {
+  EXPECT_FALSE(CheckFileExists((folder_ / "missing.txt").u16string()));
+  EXPECT_FALSE(CheckFileExists((folder_ / "no-such-folder" / "missing.txt").u16string()));
+}
+
+TEST_F(FilesTest, EmptyName) {
+  EXPECT_FALSE(CheckFileExists(u""));
+  EXPECT_FALSE(TryDeleteFile(u""));
+}
+
+TEST_F(FilesTest, NameWithJapaneseCharacters) {
+  const fs::path file = MakeFile(fs::path(u"\u8a2d\u5b9a.dat"));
+  EXPECT_TRUE(CheckFileExists(file.u16string()));
+  EXPECT_TRUE(TryDeleteFile(file.u16string()));
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(FilesTest, NameCutShortByANulIsNotTheShorterFile) {
+  const fs::path file = MakeFile("a");
+  const std::u16string name = file.u16string() + std::u16string(u"\0b", 2);
+  EXPECT_FALSE(CheckFileExists(name));
+  EXPECT_FALSE(TryDeleteFile(name));
+  EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(FilesTest, UnpairedSurrogateInTheNameIsNoFile) {
+  const std::u16string name = (folder_ / "x").u16string() + u"\xD800";
+  EXPECT_FALSE(CheckFileExists(name));
+  EXPECT_FALSE(TryDeleteFile(name));
+}
+
+TEST_F(FilesTest, DeleteExistingFile) {
+  const fs::path file = MakeFile("JWC_TEMP.TXT");
+  EXPECT_TRUE(TryDeleteFile(file.u16string()));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(CheckFileExists(file.u16string()));
+  // a second time there is nothing left to delete
+  EXPECT_FALSE(TryDeleteFile(file.u16string()));
+}
+
+TEST_F(FilesTest, DeleteMissingFile) {
+  EXPECT_FALSE(TryDeleteFile((folder_ / "missing.txt").u16string()));
+  EXPECT_FALSE(TryDeleteFile((folder_ / "no-such-folder" / "missing.txt").u16string()));
+}
+
+TEST_F(FilesTest, DeleteNeverRemovesAFolder) {
+  const fs::path sub = folder_ / "empty-sub";
+  fs::create_directory(sub);
+  EXPECT_FALSE(TryDeleteFile(sub.u16string()));
+  EXPECT_TRUE(fs::is_directory(sub));
+}
+
+TEST_F(FilesTest, LinkCountsAsItsTarget) {
+  const fs::path target = MakeFile("target.txt");
+  const fs::path link = folder_ / "link.txt";
+  if (!MakeLink(target, link, false)) GTEST_SKIP() << "symbolic links not available";
+  EXPECT_TRUE(CheckFileExists(link.u16string()));
+
+  const fs::path sub = folder_ / "sub";
+  fs::create_directory(sub);
+  const fs::path folderLink = folder_ / "folder-link";
+  if (MakeLink(sub, folderLink, true)) {
+    EXPECT_FALSE(CheckFileExists(folderLink.u16string()));
+  }
+
+  const fs::path dangling = folder_ / "dangling.txt";
+  if (MakeLink(folder_ / "gone.txt", dangling, false)) {
+    EXPECT_FALSE(CheckFileExists(dangling.u16string()));
+  }
+}
+
+TEST_F(FilesTest, DeletingALinkKeepsItsTarget) {
+  const fs::path target = MakeFile("target.txt");
+  const fs::path link = folder_ / "link.txt";
+  if (!MakeLink(target, link, false)) GTEST_SKIP() << "symbolic links not available";
+  EXPECT_TRUE(TryDeleteFile(link.u16string()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  EXPECT_TRUE(fs::exists(target));
+}
+
+#ifndef _WIN32
+TEST_F(FilesTest, PipesAndDevicesAreNotFiles) {
+  const fs::path pipe = folder_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(CheckFileExists(pipe.u16string()));
+  EXPECT_FALSE(CheckFileExists(u"/dev/null"));
+}
+#endif
+
+}  // namespace
