@@ -1,0 +1,196 @@
+// The dialog's shared logic against the window without a display (all controls present) and a
+// scripted one with controls left out.
+#include "dialog_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "scripted_window.h"
+
+namespace {
+
+struct NoEvents final : platform::WindowEvents {
+  void OnShow() override {}
+  void OnClose() override {}
+  void OnOk() override {}
+  void OnCancel() override {}
+};
+
+TPresets FirstUsePresets() {
+  TPresets p;
+  p.no = 1;
+  for (size_t k = 1; k <= 12; ++k) {
+    p.ltyp[k] = 0;
+    p.pit[k] = 10.0;
+    p.wid[k] = 10.0;
+  }
+  return p;
+}
+
+std::u16string Name(const char16_t* kind, int i) {
+  std::u16string s(kind);
+  for (char c : std::to_string(i)) s.push_back(static_cast<char16_t>(c));
+  return s;
+}
+
+class DialogLogicTest : public ::testing::Test {
+ protected:
+  NoEvents events;
+  std::unique_ptr<platform::Window> window = platform::CreateHeadlessWindow(events);
+
+  platform::RadioButton& Radio(int i) { return *window->FindRadioButton(Name(u"RadioButton", i)); }
+  platform::ComboBox& List(int i) { return *window->FindComboBox(Name(u"ComboBox", i)); }
+  platform::Edit& Edit(int n) { return *window->FindEdit(Name(u"Edit", n)); }
+};
+
+TEST_F(DialogLogicTest, FirstUseShowsDoubleLineTenTenAndTheFirstRowChosen) {
+  FillPresetRows(*window, FirstUsePresets());
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Radio(i).Checked(), i == 1);
+    ASSERT_EQ(List(i).ItemCount(), 15);
+    EXPECT_EQ(List(i).ItemIndex(), 0);
+    EXPECT_EQ(Edit(2 * i - 1).Text(), u"10");
+    EXPECT_EQ(Edit(2 * i).Text(), u"10");
+  }
+}
+
+TEST_F(DialogLogicTest, ListsHoldTheFifteenPatternsInOrder) {
+  TPresets p = FirstUsePresets();
+  p.ltyp[4] = 14;
+  FillPresetRows(*window, p);
+  EXPECT_EQ(List(4).ItemIndex(), 14);
+  // The captions as the user sees them, first and last.
+  EXPECT_EQ(kPatternCaptions.front(), u"二重線");
+  EXPECT_EQ(kPatternCaptions[10], u"波線(1/2楕円弧)");
+  EXPECT_EQ(kPatternCaptions.back(), u"○○○(重なり)");
+}
+
+TEST_F(DialogLogicTest, FillingTwiceDoesNotDuplicateItems) {
+  FillPresetRows(*window, FirstUsePresets());
+  FillPresetRows(*window, FirstUsePresets());
+  EXPECT_EQ(List(1).ItemCount(), 15);
+}
+
+TEST_F(DialogLogicTest, PresetNumberOutsideTheRowsChecksNoRow) {
+  for (int32_t no : {0, 13, -1}) {
+    SCOPED_TRACE(no);
+    Radio(5).SetChecked(true);  // left over from before: filling must clear it
+    TPresets p = FirstUsePresets();
+    p.no = no;
+    FillPresetRows(*window, p);
+    for (int i = 1; i <= 12; ++i) EXPECT_FALSE(Radio(i).Checked()) << i;
+  }
+}
+
+TEST_F(DialogLogicTest, PatternIndexOutsideTheListSelectsNothing) {
+  TPresets p = FirstUsePresets();
+  p.ltyp[2] = 20;
+  p.ltyp[3] = -1;
+  p.ltyp[4] = 15;
+  FillPresetRows(*window, p);
+  EXPECT_EQ(List(2).ItemIndex(), -1);
+  EXPECT_EQ(List(3).ItemIndex(), -1);
+  EXPECT_EQ(List(4).ItemIndex(), -1);
+  EXPECT_EQ(List(2).ItemCount(), 15);
+}
+
+TEST_F(DialogLogicTest, PitchAndWidthShownAsNumberText) {
+  TPresets p = FirstUsePresets();
+  p.pit[12] = 2.5;
+  p.wid[12] = 100.0;
+  FillPresetRows(*window, p);
+  EXPECT_EQ(Edit(23).Text(), u"2.5");
+  EXPECT_EQ(Edit(24).Text(), u"100");
+}
+
+TEST_F(DialogLogicTest, UnitLabelFollowsPaperSize) {
+  EXPECT_EQ(UnitLabelText(false), u"(実寸mm)");
+  EXPECT_EQ(UnitLabelText(true), u"(図寸mm)");
+  ShowPresetDialog(*window, FirstUsePresets(), true);
+  EXPECT_EQ(window->FindLabel(u"LabelU")->Text(), u"(図寸mm)");
+  ShowPresetDialog(*window, FirstUsePresets(), false);
+  EXPECT_EQ(window->FindLabel(u"LabelU")->Text(), u"(実寸mm)");
+}
+
+struct NumberCase {
+  const char16_t* text;
+  double stored;
+};
+
+class StoredNumberTest : public DialogLogicTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(StoredNumberTest, PitchAndWidthNotAboveZeroBecomeOne) {
+  FillPresetRows(*window, FirstUsePresets());
+  Edit(5).SetText(GetParam().text);  // pitch of row 3
+  Edit(6).SetText(GetParam().text);  // width of row 3
+  TPresets p = FirstUsePresets();
+  StorePresetRows(*window, p);
+  EXPECT_EQ(p.pit[3], GetParam().stored);
+  EXPECT_EQ(p.wid[3], GetParam().stored);
+  EXPECT_EQ(p.pit[2], 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StoredNumberTest,
+                         ::testing::Values(NumberCase{u"0", 1.0}, NumberCase{u"-3", 1.0},
+                                           NumberCase{u"abc", 1.0}, NumberCase{u"1,5", 1.0},
+                                           NumberCase{u"", 1.0}, NumberCase{u"1e2", 100.0},
+                                           NumberCase{u"2.5", 2.5}, NumberCase{u"0.001", 0.001},
+                                           NumberCase{u"12345678", 12345678.0}));
+
+TEST_F(DialogLogicTest, OkTakesTheCheckedRowAndTheSelections) {
+  FillPresetRows(*window, FirstUsePresets());
+  Radio(7).SetChecked(true);
+  List(7).SetItemIndex(9);
+  TPresets p = FirstUsePresets();
+  StorePresetRows(*window, p);
+  EXPECT_EQ(p.no, 7);
+  EXPECT_EQ(p.ltyp[7], 9);
+  EXPECT_EQ(p.ltyp[1], 0);
+}
+
+TEST_F(DialogLogicTest, NoCheckedRowKeepsThePresetNumber) {
+  TPresets p = FirstUsePresets();
+  p.no = 0;
+  FillPresetRows(*window, p);
+  StorePresetRows(*window, p);
+  EXPECT_EQ(p.no, 0);
+}
+
+TEST_F(DialogLogicTest, ListWithoutSelectionStoresMinusOne) {
+  TPresets p = FirstUsePresets();
+  p.ltyp[6] = 20;
+  FillPresetRows(*window, p);
+  StorePresetRows(*window, p);
+  EXPECT_EQ(p.ltyp[6], -1);
+}
+
+TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring) {
+  NoEvents events;
+  ScriptedWindow window(events, nullptr,
+                        {u"RadioButton3", u"ComboBox5", u"Edit7", u"Edit24", u"LabelU"});
+  TPresets shown = FirstUsePresets();
+  shown.no = 3;
+  ShowPresetDialog(window, shown, true);
+  // The rest of the dialog is filled all the same.
+  EXPECT_FALSE(window.FindRadioButton(u"RadioButton1")->Checked());
+  EXPECT_EQ(window.FindComboBox(u"ComboBox6")->ItemCount(), 15);
+  EXPECT_EQ(window.FindEdit(u"Edit8")->Text(), u"10");
+
+  window.FindEdit(u"Edit8")->SetText(u"4");
+  TPresets stored = FirstUsePresets();
+  stored.no = 3;
+  stored.ltyp[5] = 8;
+  stored.pit[4] = 33.0;
+  stored.wid[12] = 44.0;
+  StorePresetRows(window, stored);
+  EXPECT_EQ(stored.no, 3);        // the one checkable row was missing; nothing else was checked
+  EXPECT_EQ(stored.ltyp[5], 8);   // ComboBox5 missing: kept
+  EXPECT_EQ(stored.pit[4], 33.0); // Edit7 missing: kept
+  EXPECT_EQ(stored.wid[4], 4.0);  // Edit8 present: stored
+  EXPECT_EQ(stored.wid[12], 44.0);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The real program, started as the host starts it: copied into a scratch folder with
+// JWC_TEMP.TXT (and maybe its settings file) beside it, run from another working folder without
+// a display, and judged by the files it leaves. The Windows build runs specline.exe under Wine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_path.h"
+#include "run_program.h"
+#include "scratch.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using scratch::ReadBytes;
+using scratch::WriteBytes;
+
+#ifdef _WIN32
+constexpr const char* kProgramFile = "specline.exe";
+constexpr const char* kSettingsFile = "specline.dat";
+#else
+constexpr const char* kProgramFile = "specline";
+constexpr const char* kSettingsFile = "specline.dat";
+#endif
+
+std::string Data(const std::string& name) {
+  return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
+}
+
+// The program as built: beside this test in the build's bin folder.
+fs::path BuiltProgram() { return fs::path(FolderOf(ProgramFullPath())) / kProgramFile; }
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  explicit ProgramRunTest(std::u16string_view folderName = u"specline-e2e") : folder(folderName) {
+    fs::copy_file(BuiltProgram(), folder / kProgramFile);
+  }
+
+  // Runs the copy with the given arguments; it must end by itself with exit code 0.
+  void Run(const std::vector<std::u16string>& args, const std::vector<EnvironmentChange>& env = {}) {
+    const ProgramRun run = RunProgram(folder / kProgramFile, args, elsewhere.path(), env);
+    ASSERT_TRUE(run.finished) << "the program did not end by itself";
+    EXPECT_EQ(run.exitCode, 0);
+    // Files belong beside the program, never in the working folder.
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  }
+
+  scratch::Folder folder;
+  scratch::Folder elsewhere{u"specline-cwd"};
+  fs::path exchange = folder / "JWC_TEMP.TXT";
+  fs::path settings = folder / kSettingsFile;
+};
+
+TEST(ProgramBuilt, BesideTheTests) { EXPECT_TRUE(fs::is_regular_file(BuiltProgram())) << BuiltProgram(); }
+
+// ---- Arguments -------------------------------------------------------------------------------
+
+struct ArgumentCase {
+  std::vector<std::u16string> args;
+  const char* reply;  // the exchange file after the run; nullptr: left as the host wrote it
+};
+
+class ArgumentTest : public ProgramRunTest, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ArgumentTest, RunModeFromTheFirstArgument) {
+  const std::string request = Data("request_five.txt");
+  WriteBytes(exchange, request);
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run(GetParam().args);
+  EXPECT_EQ(ReadBytes(exchange), GetParam().reply ? Data(GetParam().reply) : request);
+  // Every mode rewrites the settings file, here with the presets and position as loaded.
+  EXPECT_EQ(ReadBytes(settings), Data("plain_path.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ArgumentTest,
+    ::testing::Values(ArgumentCase{{u"1"}, "reply_five_1.txt"}, ArgumentCase{{u"2"}, "reply_five_2.txt"},
+                      ArgumentCase{{u"2", u"1"}, "reply_five_2.txt"},
+                      ArgumentCase{{u"x", u"1"}, nullptr}, ArgumentCase{{u" 1"}, nullptr},
+                      ArgumentCase{{u"01"}, nullptr}, ArgumentCase{{}, nullptr},
+                      ArgumentCase{{u"\uFF12"}, nullptr}, ArgumentCase{{u"作図"}, nullptr}));
+
+// ---- The exchange file -----------------------------------------------------------------------
+
+struct ExchangeCase {
+  const char* request;  // nullptr: no exchange file
+  const char* reply;
+};
+
+class ExchangeFileTest : public ProgramRunTest, public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(ExchangeFileTest, PolylineReplyInTheRequestsEncoding) {
+  if (GetParam().request) WriteBytes(exchange, Data(GetParam().request));
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(exchange), Data(GetParam().reply));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ExchangeFileTest,
+    ::testing::Values(ExchangeCase{"request_cp932.txt", "reply_jp_2.txt"},
+                      ExchangeCase{"request_utf8.txt", "reply_jp_2_utf8.txt"},
+                      ExchangeCase{"request_utf16le.txt", "reply_jp_2.txt"},
+                      ExchangeCase{"request_bz.txt", "reply_bz_2.txt"},
+                      ExchangeCase{nullptr, "reply_default_context.txt"}));
+
+TEST_F(ProgramRunTest, NinetyEightSegmentsAtMost) {
+  std::string request;
+  std::string reply = scratch::CrLfLines({"lg0", "ly0", "lc1", "lt1"});
+  auto x = [](int k) { return std::to_string(k * 3); };
+  auto y = [](int k) { return std::to_string(k % 3 == 0 ? -7 : k % 3); };
+  for (int k = 1; k <= 99; ++k) request += "hp" + std::to_string(k) + " " + x(k) + " " + y(k) + "\r\n";
+  for (int k = 1; k <= 98; ++k) reply += x(k) + " " + y(k) + " " + x(k + 1) + " " + y(k + 1) + "\r\n";
+  WriteBytes(exchange, request);
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(exchange), reply);
+}
+
+TEST_F(ProgramRunTest, OneSegmentOfNinetyNine) {
+  std::string request;
+  for (int k = 1; k <= 99; ++k) request += "hp" + std::to_string(k) + " " + std::to_string(k) + " 0\r\n";
+  WriteBytes(exchange, request);
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"1"});
+  EXPECT_EQ(ReadBytes(exchange), scratch::CrLfLines({"lg0", "ly0", "lc1", "lt1", "1 0 2 0"}));
+}
+
+TEST_F(ProgramRunTest, ExchangeFileTakenByAFolder) {
+  fs::create_directory(exchange);
+  Run({u"2"});
+  EXPECT_TRUE(fs::is_directory(exchange));
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+#ifdef _WIN32
+// The host (or a virus scanner) still holds the file: nothing can be read, written or deleted.
+TEST_F(ProgramRunTest, LockedExchangeFileStaysAsItWas) {
+  const std::string request = Data("request_five.txt");
+  WriteBytes(exchange, request);
+  HANDLE lock = CreateFileW(exchange.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Run({u"2"});
+  CloseHandle(lock);
+  EXPECT_EQ(ReadBytes(exchange), request);
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+TEST_F(ProgramRunTest, ReadOnlyExchangeFileIsReadButNotReplaced) {
+  const std::string request = Data("request_five.txt");
+  WriteBytes(exchange, request);
+  ASSERT_TRUE(SetFileAttributesW(exchange.c_str(), FILE_ATTRIBUTE_READONLY));
+  Run({u"2"});
+  SetFileAttributesW(exchange.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes(exchange), request);
+}
+#else
+// A display that does not exist: a batch run must not even try to reach it.
+TEST_F(ProgramRunTest, BatchRunWithAnUnreachableDisplay) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"}, {{"DISPLAY", ":987"}});
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_five_2.txt"));
+}
+#endif
+
+// ---- The settings file -----------------------------------------------------------------------
+
+TEST_F(ProgramRunTest, FirstRunCreatesTheSettingsFile) {
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+TEST_F(ProgramRunTest, SettingsFileInUtf16WrittenBackInUtf8) {
+  WriteBytes(settings, Data("values_utf16le.dat"));
+  Run({});
+  EXPECT_EQ(ReadBytes(settings), Data("values_saved.dat"));
+}
+
+// ---- A folder with a Japanese name -------------------------------------------------------------
+
+class JapaneseFolderTest : public ProgramRunTest {
+ protected:
+  JapaneseFolderTest() : ProgramRunTest(u"作図 テスト") {}
+};
+
+TEST_F(JapaneseFolderTest, BatchRunFindsItsFiles) {
+  WriteBytes(exchange, Data("request_utf8.txt"));
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_jp_2_utf8.txt"));
+  EXPECT_EQ(ReadBytes(settings), Data("plain_path.dat"));
+}
+
+TEST_F(JapaneseFolderTest, DialogRunWritesItsSettingsFile) {
+  WriteBytes(exchange, Data("request_utf8.txt"));
+  Run({});
+  EXPECT_EQ(ReadBytes(exchange), Data("request_utf8.txt"));
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// TForm1 in this process: run modes, the batch sequence, the dialog sequence with a scripted
+// window, and the settings file, each in a scratch folder that stands for the program's folder.
+#include "Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "scratch.h"
+#include "scripted_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scratch::ReadBytes;
+using scratch::WriteBytes;
+
+std::string Data(const char* name) {
+  return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
+}
+
+// ---- Run mode ----------------------------------------------------------------------------------
+
+struct ModeCase {
+  std::vector<std::u16string> args;
+  TRunMode mode;
+};
+
+class RunModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(RunModeTest, FirstArgumentComparedAsExactText) {
+  EXPECT_EQ(RunModeFromArguments(GetParam().args), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RunModeTest,
+    ::testing::Values(ModeCase{{}, TRunMode::Dialog}, ModeCase{{u"1"}, TRunMode::OneSegment},
+                      ModeCase{{u"2"}, TRunMode::Polyline},
+                      ModeCase{{u"2", u"1"}, TRunMode::Polyline},
+                      ModeCase{{u"x", u"1"}, TRunMode::Dialog}, ModeCase{{u" 1"}, TRunMode::Dialog},
+                      ModeCase{{u"1 "}, TRunMode::Dialog}, ModeCase{{u"01"}, TRunMode::Dialog},
+                      ModeCase{{u"\uFF11"}, TRunMode::Dialog}, ModeCase{{u""}, TRunMode::Dialog},
+                      ModeCase{{u"3"}, TRunMode::Dialog}));
+
+// ---- A run in a scratch folder -----------------------------------------------------------------
+
+class FormRun : public ::testing::Test {
+ protected:
+  scratch::Folder folder;
+  fs::path exchange = folder / "JWC_TEMP.TXT";
+  fs::path settings = folder / "specline.dat";
+
+  // Runs TForm1 as the program "specline" in the scratch folder. In dialog mode the window is a
+  // scripted one that plays `script`; batch runs must not ask for it.
+  void Run(std::vector<std::u16string> args, ScriptedWindow::Script script = nullptr,
+           std::set<std::u16string> missing = {}) {
+    dialogRequested = false;
+    form = std::make_unique<TForm1>(
+        (folder.path() / "specline").u16string(), std::move(args),
+        [&, script, missing](platform::WindowEvents& events, std::u16string_view caption) {
+          dialogRequested = true;
+          dialogCaption = std::u16string(caption);
+          auto window = std::make_unique<ScriptedWindow>(events, script, missing);
+          dialog = window.get();
+          return window;
+        });
+    form->Run();
+  }
+
+  std::unique_ptr<TForm1> form;
+  bool dialogRequested = false;
+  std::u16string dialogCaption;
+  ScriptedWindow* dialog = nullptr;  // valid while `form` lives
+};
+
+TEST_F(FormRun, OneSegmentModeDrawsTheFirstSegmentOnly) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"1"});
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_five_1.txt"));
+}
+
+TEST_F(FormRun, PolylineModeDrawsEverySegment) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2", u"1"});
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_five_2.txt"));
+}
+
+TEST_F(FormRun, PaperSizeLengthsPutBzFirst) {
+  WriteBytes(exchange, Data("request_bz.txt"));
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_bz_2.txt"));
+}
+
+TEST_F(FormRun, MissingExchangeFileGetsTheDefaultContextOnly) {
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_default_context.txt"));
+}
+
+TEST_F(FormRun, PolylineModeStopsAfterNinetyEightSegments) {
+  // 100 picked points are offered; slot 100 does not exist, so 99 points make 98 segments.
+  std::string request;
+  std::string reply = scratch::CrLfLines({"lg0", "ly0", "lc1", "lt1"});
+  auto x = [](int k) { return std::to_string(k * 10); };
+  auto y = [](int k) { return std::to_string((k % 2) * 5); };
+  for (int k = 1; k <= 100; ++k) request += "hp" + std::to_string(k) + " " + x(k) + " " + y(k) + "\r\n";
+  for (int k = 1; k <= 98; ++k) reply += x(k) + " " + y(k) + " " + x(k + 1) + " " + y(k + 1) + "\r\n";
+  WriteBytes(exchange, request);
+  WriteBytes(settings, Data("plain_path.dat"));
+  Run({u"2"});
+  EXPECT_EQ(ReadBytes(exchange), reply);
+}
+
+TEST_F(FormRun, BatchRunNeverAsksForTheDialogAndEndsClosed) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  Run({u"1"});
+  EXPECT_FALSE(dialogRequested);
+  ASSERT_NE(form->Window(), nullptr);
+  EXPECT_TRUE(form->Window()->Minimized());
+  EXPECT_EQ(form->JG, nullptr);  // destroyed by the close handler
+  EXPECT_FALSE(form->OKflag);
+  // The settings file is written by a batch run too, with the presets as loaded.
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+TEST_F(FormRun, ProgramFolderEndsWithASeparator) {
+  Run({u"2"});
+  EXPECT_EQ(fs::path(ExeDir), folder.path() / "");
+  EXPECT_EQ(fs::path(form->DatFile), settings);
+}
+
+TEST_F(FormRun, DialogModeAsksForTheDialogWithTheApplicationTitle) {
+  Run({});
+  EXPECT_TRUE(dialogRequested);
+  EXPECT_EQ(dialogCaption, u"Tavo\uFF0D線の作図\uFF12");
+  EXPECT_TRUE(dialog->appeared);
+  EXPECT_EQ(dialog->closeCount, 1);
+}
+
+// Dialog mode leaves the exchange file alone, whichever way the dialog ends.
+class DialogEnding : public FormRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DialogEnding, ExchangeFileUntouched) {
+  const std::string request = Data("request_utf8.txt");
+  WriteBytes(exchange, request);
+  Run({u"x", u"1"}, [ending = GetParam()](ScriptedWindow&, platform::WindowEvents& events) {
+    if (ending == 0) events.OnOk();
+    if (ending == 1) events.OnCancel();
+    // 2: closed by the title bar
+  });
+  EXPECT_EQ(ReadBytes(exchange), request);
+  EXPECT_EQ(form->OKflag, GetParam() == 0);
+  EXPECT_EQ(dialog->closeCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OkCancelTitleBar, DialogEnding, ::testing::Values(0, 1, 2));
+
+TEST_F(FormRun, OkStoresTheEditedRowsIntoTheSettingsFile) {
+  WriteBytes(settings, Data("first_run.dat"));
+  Run({}, [](ScriptedWindow& w, platform::WindowEvents& events) {
+    w.MoveTo(300, 200);  // the user moved the window
+    w.FindRadioButton(u"RadioButton2")->SetChecked(true);
+    w.FindComboBox(u"ComboBox2")->SetItemIndex(9);
+    w.FindEdit(u"Edit3")->SetText(u"abc");
+    w.FindEdit(u"Edit4")->SetText(u"2.5");
+    w.FindComboBox(u"ComboBox12")->SetItemIndex(-1);
+    w.FindEdit(u"Edit23")->SetText(u"1e2");
+    events.OnOk();
+  });
+  std::string expected = scratch::kUtf8Bom + scratch::CrLfLines({"300", "200", "2", "0", "10", "10",
+                                                                  "9", "1", "2.5"});
+  for (int k = 3; k <= 11; ++k) expected += scratch::CrLfLines({"0", "10", "10"});
+  expected += scratch::CrLfLines({"-1", "100", "10"});
+  EXPECT_EQ(ReadBytes(settings), expected);
+}
+
+TEST_F(FormRun, CancelKeepsThePresetsAsLoadedWithTheCurrentPosition) {
+  WriteBytes(settings, Data("three_lines.dat"));
+  Run({}, [](ScriptedWindow& w, platform::WindowEvents& events) {
+    EXPECT_EQ(w.Left(), 200);
+    EXPECT_EQ(w.Top(), 100);
+    EXPECT_TRUE(w.FindRadioButton(u"RadioButton5")->Checked());
+    w.FindRadioButton(u"RadioButton1")->SetChecked(true);
+    w.FindEdit(u"Edit1")->SetText(u"99");
+    w.MoveTo(10, 20);
+    events.OnCancel();
+  });
+  std::string expected = scratch::kUtf8Bom + scratch::CrLfLines({"10", "20", "5"});
+  for (int k = 1; k <= 12; ++k) expected += scratch::CrLfLines({"0", "10", "10"});
+  EXPECT_EQ(ReadBytes(settings), expected);
+}
+
+TEST_F(FormRun, DialogShowsUnitAndEmptiesTheMessageLine) {
+  WriteBytes(exchange, Data("request_bz.txt"));
+  std::u16string unit, message = u"?";
+  Run({}, [&](ScriptedWindow& w, platform::WindowEvents&) {
+    unit = w.FindLabel(u"LabelU")->Text();
+    message = w.FindLabel(u"LabelM")->Text();
+  });
+  EXPECT_EQ(unit, u"(図寸mm)");
+  EXPECT_EQ(message, u"");
+}
+
+TEST_F(FormRun, DialogWithoutItsControlsStillRunsAndSaves) {
+  std::set<std::u16string> all = {u"LabelU", u"LabelM", u"Label1"};
+  for (int i = 1; i <= 12; ++i) {
+    all.insert(u"RadioButton" + IntToText(i));
+    all.insert(u"ComboBox" + IntToText(i));
+  }
+  for (int n = 1; n <= 24; ++n) all.insert(u"Edit" + IntToText(n));
+  Run({}, [](ScriptedWindow&, platform::WindowEvents& events) { events.OnOk(); }, all);
+  EXPECT_TRUE(form->OKflag);
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+// ---- Settings file -----------------------------------------------------------------------------
+
+struct SettingsCase {
+  const char* stored;  // file present before the run, nullptr for none
+  const char* saved;   // the file expected after the run
+};
+
+class SettingsFileTest : public FormRun, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsFileTest, LoadedAtShowAndSavedAtClose) {
+  if (GetParam().stored) WriteBytes(settings, Data(GetParam().stored));
+  Run({});
+  EXPECT_EQ(ReadBytes(settings), Data(GetParam().saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileTest,
+    ::testing::Values(SettingsCase{nullptr, "first_run.dat"},
+                      SettingsCase{"three_lines.dat", "three_lines_saved.dat"},
+                      SettingsCase{"values_saved.dat", "values_saved.dat"},
+                      SettingsCase{"values_utf16le.dat", "values_saved.dat"},
+                      SettingsCase{"values_utf16be.dat", "values_saved.dat"},
+                      SettingsCase{"values_cr.dat", "values_saved.dat"},
+                      SettingsCase{"values_lf.dat", "values_saved.dat"},
+                      SettingsCase{"values_45_lines.dat", "values_saved.dat"},
+                      SettingsCase{"garbled.dat", "garbled_saved.dat"}));
+
+TEST_F(FormRun, SettingsReachTheGeneratorAsRead) {
+  WriteBytes(settings, Data("values_saved.dat"));
+  TPresets seen;
+  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) { seen = form->presets; });
+  EXPECT_EQ(seen.no, 3);
+  EXPECT_EQ(seen.ltyp[1], 0);
+  EXPECT_EQ(seen.pit[1], 1.5);
+  EXPECT_EQ(seen.wid[1], 0.25);
+  EXPECT_EQ(seen.ltyp[12], 11);
+  EXPECT_EQ(seen.wid[12], 100.0);
+  // The named fields are the same storage.
+  EXPECT_EQ(&form->no, &form->presets.no);
+  EXPECT_EQ(&form->pit, &form->presets.pit);
+}
+
+TEST_F(FormRun, SettingsPathTakenByAFolderIsLeftAlone) {
+  fs::create_directory(settings);
+  Run({u"2"});
+  EXPECT_TRUE(fs::is_directory(settings));
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_default_context.txt"));
+}
+
+TEST_F(FormRun, ExchangeFileTakenByAFolderIsLeftAlone) {
+  fs::create_directory(exchange);
+  Run({u"2"});
+  EXPECT_TRUE(fs::is_directory(exchange));
+  EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Starts a program as the host does and waits for it, with a time limit so that a program that
+// waits for a user can never hang the tests.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  bool finished = false;  // false: it was still running at the time limit and was killed
+  int exitCode = -1;
+};
+
+struct EnvironmentChange {
+  std::string name;
+  std::optional<std::string> value;  // nullopt: removed
+};
+
+// The program runs in `workingFolder` with the given arguments. It never gets a display: DISPLAY
+// and WAYLAND_DISPLAY are removed from its environment before `changes` apply.
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::u16string>& args,
+                      const std::filesystem::path& workingFolder,
+                      const std::vector<EnvironmentChange>& changes = {},
+                      std::chrono::milliseconds timeLimit = std::chrono::seconds(60));

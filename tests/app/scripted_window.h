@@ -1,0 +1,84 @@
+// A stand-in for the real dialog: controls kept in memory (the headless window's), a person's
+// actions played by a script once the window is "on the screen", and controls that can be left
+// out to see that the dialog logic skips them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "window.h"
+
+class ScriptedWindow final : public platform::Window {
+ public:
+  // What the person does while the window is shown. Returning without a close counts as closing
+  // the window by its title bar.
+  using Script = std::function<void(ScriptedWindow&, platform::WindowEvents&)>;
+
+  ScriptedWindow(platform::WindowEvents& events, Script script,
+                 std::set<std::u16string> missing = {})
+      : events_(events),
+        script_(std::move(script)),
+        missing_(std::move(missing)),
+        controls_(platform::CreateHeadlessWindow(ignored_)) {}
+
+  int32_t Left() const override { return left_; }
+  int32_t Top() const override { return top_; }
+  void MoveTo(int32_t left, int32_t top) override {
+    left_ = left;
+    top_ = top;
+  }
+  bool Minimized() const override { return minimized_; }
+  void SetMinimized(bool minimized) override { minimized_ = minimized; }
+
+  void Run() override {
+    events_.OnShow();
+    if (closed_) return;
+    appeared = true;
+    if (script_) script_(*this, events_);
+    Close();
+  }
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    ++closeCount;
+    events_.OnClose();
+  }
+
+  platform::RadioButton* FindRadioButton(std::u16string_view name) override {
+    return Missing(name) ? nullptr : controls_->FindRadioButton(name);
+  }
+  platform::ComboBox* FindComboBox(std::u16string_view name) override {
+    return Missing(name) ? nullptr : controls_->FindComboBox(name);
+  }
+  platform::Edit* FindEdit(std::u16string_view name) override {
+    return Missing(name) ? nullptr : controls_->FindEdit(name);
+  }
+  platform::Label* FindLabel(std::u16string_view name) override {
+    return Missing(name) ? nullptr : controls_->FindLabel(name);
+  }
+
+  bool appeared = false;  // the window got past its show event
+  int closeCount = 0;
+
+ private:
+  struct IgnoredEvents final : platform::WindowEvents {
+    void OnShow() override {}
+    void OnClose() override {}
+    void OnOk() override {}
+    void OnCancel() override {}
+  };
+  bool Missing(std::u16string_view name) const { return missing_.count(std::u16string(name)) != 0; }
+
+  platform::WindowEvents& events_;
+  Script script_;
+  std::set<std::u16string> missing_;
+  IgnoredEvents ignored_;
+  std::unique_ptr<platform::Window> controls_;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  bool minimized_ = false;
+  bool closed_ = false;
+};
