@@ -1,0 +1,168 @@
+#include "gallery_command.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "SpecialLine.h"
+#include "exchange_files.h"
+#include "file_bytes.h"
+#include "scene_from_exchange.h"
+#include "scratch_folder.h"
+#include "svg_picture.h"
+#include "utf8.h"
+#include "xml_writer.h"
+
+namespace host {
+namespace {
+
+constexpr double kPitch = 10.0;
+constexpr double kWidth = 8.0;
+
+constexpr int kColumns = 4;
+constexpr int kPanels = 16;  // the plain path and the fifteen patterns
+constexpr double kPanelWidth = 300.0;
+constexpr double kDrawingHeight = 210.0;
+constexpr double kCaptionHeight = 50.0;
+constexpr double kPanelHeight = kDrawingHeight + kCaptionHeight;
+constexpr double kTitleHeight = 40.0;
+constexpr double kDrawingMargin = 18.0;
+
+std::string Num(double v) { return XmlNumber(v); }
+
+void AddGuide(Scene& scene, const std::vector<Point>& path) {
+  PolyShape poly;
+  poly.rings.push_back(path);
+  scene.items.push_back(Item{"path", Tone::Guide, 0, false, {poly}});
+}
+
+}  // namespace
+
+const std::array<std::string_view, 15>& PatternCaptions() {
+  static constexpr std::array<std::string_view, 15> kCaptions = {
+      "二重線",       "三重線",       "四重線",   "五重線",          "／＼(上半分)",
+      "＼／(下半分)", "／＼／",       "半円(上半分)", "半円(下半分)", "波線",
+      "波線(1/2楕円弧)", "□□□", "◇◇◇",   "○○○",          "○○○(重なり)"};
+  return kCaptions;
+}
+
+std::vector<Point> GalleryPath() {
+  // Turns are made by the direction of travel: +120 degrees leaves an interior angle of 60
+  // (acute), +60 one of 120 (obtuse); the last piece is shorter than the pitch.
+  std::vector<Point> path{{0.0, 0.0}, {60.0, 0.0}};
+  const struct {
+    double directionDeg;
+    double length;
+  } pieces[] = {{120.0, 40.0}, {180.0, 30.0}, {225.0, 6.0}};
+  for (const auto& piece : pieces) {
+    const double a = piece.directionDeg * std::numbers::pi / 180.0;
+    const Point last = path.back();
+    path.push_back({last.x + piece.length * std::cos(a), last.y + piece.length * std::sin(a)});
+  }
+  return path;
+}
+
+Scene PatternScene(int pattern, const std::vector<Point>& path, double pitch, double width) {
+  TJGdata request;
+  for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
+    TJwwIndPoint& slot = request.IPoints[k + 1];
+    slot.flg = true;
+    slot.x = path[k].x;
+    slot.y = path[k].y;
+    ++request.IPointN;
+  }
+  request.S_Init();
+
+  TPresets presets;
+  presets.no = 1;
+  presets.ltyp.fill(0);
+  presets.pit.fill(10.0);
+  presets.wid.fill(10.0);
+  presets.ltyp[1] = pattern;
+  presets.pit[1] = pitch;
+  presets.wid[1] = width;
+  DrawSpecialLine(request, presets, 98);
+
+  // The commands go through the exchange file and back, as the host would read them.
+  ScratchFolder scratch("specline-gallery-");
+  const auto replyFile = scratch.path() / "JWC_TEMP.TXT";
+  request.SaveTempFile(PathToU16(replyFile));
+  const auto reply = LoadExchangeFile(replyFile);
+
+  Scene scene;
+  AddExchangeDrawing(scene, *reply, DrawingLook{Tone::Reply, 0, false});
+  return scene;
+}
+
+void GalleryCommand(const std::filesystem::path& picture) {
+  const std::vector<Point> path = GalleryPath();
+  std::vector<Scene> scenes;
+  Bounds all;
+  for (int panel = 0; panel < kPanels; ++panel) {
+    Scene scene;
+    AddGuide(scene, path);
+    Scene pattern = PatternScene(panel - 1, path, kPitch, kWidth);
+    for (Item& item : pattern.items) scene.items.push_back(std::move(item));
+    all.IncludeAll(scene.Extent());
+    scenes.push_back(std::move(scene));
+  }
+
+  const int rows = (kPanels + kColumns - 1) / kColumns;
+  const double width = kColumns * kPanelWidth;
+  const double height = kTitleHeight + rows * kPanelHeight;
+  XmlWriter xml;
+  OpenSvg(xml, width, height);
+  xml.Open("text", {{"class", "title"},
+                    {"x", Num(width / 2)},
+                    {"y", "26"},
+                    {"font-size", "16"},
+                    {"text-anchor", "middle"},
+                    {"fill", "#333333"}});
+  xml.Text("Patterns along one path (straight run, acute turn, obtuse turn, short segment): "
+           "pitch " + Num(kPitch) + ", width " + Num(kWidth));
+  xml.Close();
+
+  for (int panel = 0; panel < kPanels; ++panel) {
+    const double x = (panel % kColumns) * kPanelWidth;
+    const double y = kTitleHeight + (panel / kColumns) * kPanelHeight;
+    const int pattern = panel - 1;
+    xml.Open("g", {{"class", "panel"}, {"data-pattern", std::to_string(pattern)}});
+    xml.Empty("rect", {{"class", "panel-frame"},
+                       {"x", Num(x + 4)},
+                       {"y", Num(y + 4)},
+                       {"width", Num(kPanelWidth - 8)},
+                       {"height", Num(kPanelHeight - 8)},
+                       {"rx", "6"},
+                       {"stroke", "#dddddd"},
+                       {"fill", "none"}});
+    const Frame frame(all, PixelBox{x, y + 4, kPanelWidth, kDrawingHeight}, kDrawingMargin);
+    WriteScene(xml, scenes[static_cast<size_t>(panel)], frame);
+
+    const std::string caption =
+        pattern < 0 ? std::string("plain path")
+                    : std::string(PatternCaptions()[static_cast<size_t>(pattern)]);
+    xml.Open("text", {{"class", "caption"},
+                      {"x", Num(x + kPanelWidth / 2)},
+                      {"y", Num(y + kDrawingHeight + 20)},
+                      {"font-size", "18"},
+                      {"text-anchor", "middle"},
+                      {"fill", "#000000"},
+                      {"xml:space", "preserve"}});
+    xml.Text(caption);
+    xml.Close();
+    xml.Open("text", {{"class", "index"},
+                      {"x", Num(x + kPanelWidth / 2)},
+                      {"y", Num(y + kDrawingHeight + 38)},
+                      {"font-size", "11"},
+                      {"text-anchor", "middle"},
+                      {"fill", "#777777"}});
+    xml.Text(pattern < 0 ? std::string("no pattern (-1)")
+                         : "pattern " + std::to_string(pattern));
+    xml.Close();
+    xml.Close();
+  }
+  WriteFileBytes(picture, xml.Finish());
+}
+
+}  // namespace host

@@ -1,0 +1,7 @@
+#include "host_error.h"
+
+namespace host {
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace host

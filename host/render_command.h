@@ -1,0 +1,18 @@
+// specline-host render: exchange files drawn together as one SVG picture.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "scene.h"
+
+namespace host {
+
+// The first file is the request: its entities grey, its picked points marked and numbered.
+// Every later file is a reply, drawn in a colour of its own.
+Scene SceneOfExchangeFiles(const std::vector<std::filesystem::path>& files);
+
+void RenderCommand(const std::vector<std::filesystem::path>& files,
+                   const std::filesystem::path& picture);
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// specline-host run: one request served the way the host serves it. The program is copied
+// into a scratch folder of its own with the request as JWC_TEMP.TXT and its settings file,
+// started with the run mode, waited for, and what it left in JWC_TEMP.TXT is the reply.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "settings_file.h"
+
+namespace host {
+
+struct RunOptions {
+  std::filesystem::path program;  // empty: the specline beside this tool
+  int mode = 2;                   // 1: first segment only, 2: the whole path
+  std::optional<PresetChoice> preset;  // write a settings file; else copy the program's own
+  std::filesystem::path request;
+  std::optional<std::filesystem::path> reply;  // else the reply goes to standard output
+  std::optional<std::filesystem::path> picture;
+  std::chrono::milliseconds timeout{30000};
+};
+
+void RunCommand(const RunOptions& options);
+
+// The program run by default: "specline" in the folder of the running tool.
+std::filesystem::path DefaultProgram();
+
+}  // namespace host

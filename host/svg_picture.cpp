@@ -1,0 +1,252 @@
+#include "svg_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace host {
+namespace {
+
+constexpr double kMargin = 40.0;
+constexpr const char* kPickedColour = "#000000";
+constexpr const char* kFontFamily = "'Noto Sans CJK JP', 'Noto Sans JP', 'IPAGothic', sans-serif";
+
+std::string Num(double v) { return XmlNumber(v); }
+
+std::string PointText(Point p) { return Num(p.x) + "," + Num(p.y); }
+
+double StrokeWidth(Tone tone) {
+  switch (tone) {
+    case Tone::Request: return 1.0;
+    case Tone::Reply: return 1.4;
+    case Tone::Guide: return 0.8;
+  }
+  return 1.0;
+}
+
+class ShapeWriter {
+ public:
+  ShapeWriter(XmlWriter& xml, const Frame& frame, const Item& item)
+      : xml_(xml), frame_(frame), item_(item) {}
+
+  void operator()(const PolyShape& poly) {
+    std::string d;
+    for (const auto& ring : poly.rings) {
+      for (size_t i = 0; i < ring.size(); ++i) {
+        d += (i == 0 ? "M" : " L");
+        d += PointText(frame_.Map(ring[i]));
+      }
+      if (poly.closed && !ring.empty()) d += " Z";
+      d += ' ';
+    }
+    if (!d.empty()) d.pop_back();
+    if (!poly.filled) {
+      xml_.Empty("path", {{"d", d}});
+      return;
+    }
+    const std::string colour = Colour();
+    if (!poly.closed) {
+      // A filled figure through two points is a band: a thick stroke shows it.
+      xml_.Empty("path", {{"d", d}, {"stroke-width", "3"}});
+      return;
+    }
+    xml_.Empty("path", {{"d", d}, {"fill", colour}, {"fill-opacity", "0.35"},
+                        {"fill-rule", "evenodd"}, {"stroke-width", "0.6"}});
+  }
+
+  void operator()(const CircleShape& circle) {
+    const Point c = frame_.Map(circle.centre);
+    xml_.Empty("circle", {{"cx", Num(c.x)},
+                          {"cy", Num(c.y)},
+                          {"r", Num(std::fabs(circle.r) * frame_.Scale())}});
+  }
+
+  void operator()(const ArcShape& arc) {
+    const double sweep = ArcSweepDeg(arc.startDeg, arc.endDeg);
+    const std::string rx = Num(std::fabs(arc.r) * frame_.Scale());
+    const std::string ry = Num(std::fabs(arc.r * arc.h) * frame_.Scale());
+    // The picture's y axis points down: the tilt turns the other way, and a counter-clockwise
+    // arc of the drawing is SVG's negative-angle direction (sweep flag 0).
+    const std::string rotation = Num(-arc.tiltDeg);
+    const char* sweepFlag = arc.h >= 0.0 ? "0" : "1";
+    const std::string radii = " A" + rx + "," + ry + " " + rotation + " ";
+    const Point start = frame_.Map(EllipsePoint(arc, arc.startDeg));
+    std::string d = "M" + PointText(start);
+    if (sweep >= 360.0) {
+      // A whole ellipse: two halves, since one arc command cannot end where it starts.
+      const Point half = frame_.Map(EllipsePoint(arc, arc.startDeg + 180.0));
+      d += radii + "0," + sweepFlag + " " + PointText(half);
+      d += radii + "0," + sweepFlag + " " + PointText(start) + " Z";
+    } else {
+      const Point end = frame_.Map(EllipsePoint(arc, arc.startDeg + sweep));
+      d += radii + (sweep > 180.0 ? "1," : "0,") + sweepFlag + " " + PointText(end);
+    }
+    xml_.Empty("path", {{"d", d}});
+  }
+
+  void operator()(const TextShape& text) {
+    const Point at = frame_.Map(text.base);
+    const double size = std::max(6.0, text.height * frame_.Scale());
+    XmlAttributes attributes{{"x", Num(at.x)},
+                             {"y", Num(at.y)},
+                             {"font-size", Num(size)},
+                             {"fill", Colour()},
+                             {"stroke", "none"},
+                             {"xml:space", "preserve"}};
+    if (std::isfinite(text.angleDeg) && text.angleDeg != 0.0) {
+      attributes.emplace_back("transform", "rotate(" + Num(-text.angleDeg) + " " + Num(at.x) +
+                                               " " + Num(at.y) + ")");
+    }
+    xml_.Open("text", attributes);
+    xml_.Text(text.text);
+    xml_.Close();
+  }
+
+  void operator()(const MarkerShape& marker) {
+    const Point at = frame_.Map(marker.at);
+    const std::string x = Num(at.x);
+    const std::string y = Num(at.y);
+    switch (marker.kind) {
+      case MarkerKind::Point:
+        xml_.Empty("circle", {{"cx", x}, {"cy", y}, {"r", "2"}, {"fill", Colour()}});
+        break;
+      case MarkerKind::Mark: {
+        const std::string d = "M" + Num(at.x - 4) + "," + Num(at.y - 4) + " L" +
+                              Num(at.x + 4) + "," + Num(at.y + 4) + " M" + Num(at.x - 4) + "," +
+                              Num(at.y + 4) + " L" + Num(at.x + 4) + "," + Num(at.y - 4);
+        XmlAttributes attributes{{"d", d}};
+        if (std::isfinite(marker.angleDeg) && marker.angleDeg != 0.0) {
+          attributes.emplace_back("transform",
+                                  "rotate(" + Num(-marker.angleDeg) + " " + x + " " + y + ")");
+        }
+        xml_.Empty("path", attributes);
+        break;
+      }
+      case MarkerKind::Block:
+        xml_.Empty("rect", {{"x", Num(at.x - 4)}, {"y", Num(at.y - 4)}, {"width", "8"},
+                            {"height", "8"}});
+        break;
+      case MarkerKind::PickedPoint:
+        xml_.Empty("circle", {{"cx", x}, {"cy", y}, {"r", "4"}, {"fill", "#ffffff"},
+                              {"stroke", kPickedColour}, {"stroke-width", "1.2"}});
+        break;
+    }
+    if (!marker.label.empty()) {
+      const bool picked = marker.kind == MarkerKind::PickedPoint;
+      xml_.Open("text", {{"x", Num(at.x + 6)},
+                         {"y", Num(at.y - 6)},
+                         {"font-size", picked ? "12" : "10"},
+                         {"fill", picked ? kPickedColour : Colour()},
+                         {"stroke", "none"},
+                         {"xml:space", "preserve"}});
+      xml_.Text(marker.label);
+      xml_.Close();
+    }
+  }
+
+ private:
+  std::string Colour() const { return ToneColour(item_.tone, item_.series); }
+
+  XmlWriter& xml_;
+  const Frame& frame_;
+  const Item& item_;
+};
+
+void WriteItem(XmlWriter& xml, const Frame& frame, const Item& item) {
+  xml.Open("g", {{"class", item.kind},
+                 {"stroke", ToneColour(item.tone, item.series)},
+                 {"stroke-width", Num(StrokeWidth(item.tone))}});
+  ShapeWriter writer(xml, frame, item);
+  for (const Shape& shape : item.shapes) std::visit(writer, shape);
+  xml.Close();
+}
+
+}  // namespace
+
+std::string ToneColour(Tone tone, int series) {
+  static constexpr std::array<const char*, 6> kReplyColours = {
+      "#d62728", "#1f77b4", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"};
+  switch (tone) {
+    case Tone::Request: return "#8c8c8c";
+    case Tone::Guide: return "#c8c8c8";
+    case Tone::Reply: break;
+  }
+  const auto index = static_cast<size_t>(std::max(series, 0)) % kReplyColours.size();
+  return kReplyColours[index];
+}
+
+Bounds FittingExtent(const Bounds& drawing) {
+  if (drawing.empty) return Bounds{0.0, 0.0, 100.0, 100.0, false};
+  Bounds fit = drawing;
+  const double size = std::max(fit.maxX - fit.minX, fit.maxY - fit.minY);
+  if (!(size > 1e-9) || !std::isfinite(size)) {
+    // A single point, or coordinates too far apart to draw: a unit area round the first corner.
+    return Bounds{fit.minX - 0.5, fit.minY - 0.5, fit.minX + 0.5, fit.minY + 0.5, false};
+  }
+  return fit;
+}
+
+Frame::Frame(const Bounds& drawing, const PixelBox& box, double margin) {
+  const Bounds fit = FittingExtent(drawing);
+  const double dx = fit.maxX - fit.minX;
+  const double dy = fit.maxY - fit.minY;
+  const double usableW = std::max(1.0, box.width - 2.0 * margin);
+  const double usableH = std::max(1.0, box.height - 2.0 * margin);
+  double scale = 0.0;
+  if (dx > 0.0) scale = usableW / dx;
+  if (dy > 0.0) scale = scale > 0.0 ? std::min(scale, usableH / dy) : usableH / dy;
+  if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
+  scale_ = scale;
+  minX_ = fit.minX;
+  maxY_ = fit.maxY;
+  // Centre the drawing in the box.
+  originX_ = box.x + (box.width - dx * scale) / 2.0;
+  originY_ = box.y + (box.height - dy * scale) / 2.0;
+}
+
+Point Frame::Map(Point p) const {
+  return {originX_ + (p.x - minX_) * scale_, originY_ + (maxY_ - p.y) * scale_};
+}
+
+void OpenSvg(XmlWriter& xml, double width, double height) {
+  xml.Open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+                   {"width", Num(width)},
+                   {"height", Num(height)},
+                   {"viewBox", "0 0 " + Num(width) + " " + Num(height)},
+                   {"font-family", kFontFamily},
+                   {"fill", "none"},
+                   {"stroke-linecap", "round"},
+                   {"stroke-linejoin", "round"}});
+  xml.Empty("rect", {{"class", "background"},
+                     {"x", "0"},
+                     {"y", "0"},
+                     {"width", Num(width)},
+                     {"height", Num(height)},
+                     {"fill", "#ffffff"},
+                     {"stroke", "none"}});
+}
+
+void WriteScene(XmlWriter& xml, const Scene& scene, const Frame& frame) {
+  for (const Item& item : scene.items) {
+    if (!item.onTop) WriteItem(xml, frame, item);
+  }
+  for (const Item& item : scene.items) {
+    if (item.onTop) WriteItem(xml, frame, item);
+  }
+}
+
+std::string RenderPicture(const Scene& scene, double drawingSize) {
+  const Bounds fit = FittingExtent(scene.Extent());
+  const double dx = fit.maxX - fit.minX;
+  const double dy = fit.maxY - fit.minY;
+  const double scale = drawingSize / std::max(dx, dy);
+  const double width = std::ceil(dx * scale + 2.0 * kMargin);
+  const double height = std::ceil(dy * scale + 2.0 * kMargin);
+  XmlWriter xml;
+  OpenSvg(xml, width, height);
+  WriteScene(xml, scene, Frame(fit, PixelBox{0.0, 0.0, width, height}, kMargin));
+  return xml.Finish();
+}
+
+}  // namespace host

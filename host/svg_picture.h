@@ -1,0 +1,50 @@
+// Scenes as SVG: the drawing's y axis points up, the picture's down; every coordinate is mapped
+// to pixels here, so stroke widths, markers and labels keep their pixel size at any scale.
+#pragma once
+
+#include <string>
+
+#include "scene.h"
+#include "xml_writer.h"
+
+namespace host {
+
+struct PixelBox {
+  double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+};
+
+// Maps drawing coordinates into a pixel box, keeping the aspect ratio, centred, with a margin.
+class Frame {
+ public:
+  Frame(const Bounds& drawing, const PixelBox& box, double margin);
+
+  Point Map(Point p) const;
+  double Scale() const { return scale_; }
+
+ private:
+  double scale_ = 1.0;
+  double originX_ = 0.0;  // pixel x of drawing x = minX_
+  double originY_ = 0.0;  // pixel y of drawing y = maxY_
+  double minX_ = 0.0;
+  double maxY_ = 0.0;
+};
+
+// The extent actually used for fitting: an empty or point-like drawing gets a small area
+// around it, so the scale stays finite.
+Bounds FittingExtent(const Bounds& drawing);
+
+// Opens the <svg> element (with a white background) that the items are written into.
+void OpenSvg(XmlWriter& xml, double width, double height);
+
+// Writes every item of the scene as a <g class="kind"> of its shapes; items marked onTop come
+// last.
+void WriteScene(XmlWriter& xml, const Scene& scene, const Frame& frame);
+
+// A whole picture of the scene, sized to it: the longer side of the drawing gets `drawingSize`
+// pixels, plus a margin all round.
+std::string RenderPicture(const Scene& scene, double drawingSize = 1000.0);
+
+// The colour of an item's tone and series (#rrggbb).
+std::string ToneColour(Tone tone, int series);
+
+}  // namespace host
