@@ -26,18 +26,17 @@ TEST_P(PathPartsTest, FolderAndSettingsFile) {
   EXPECT_EQ(ChangeExtension(GetParam().path, u".dat"), GetParam().dat);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PathPartsTest,
-    ::testing::Values(PathCase{u"/opt/tools/specline", u"/opt/tools/", u"/opt/tools/specline.dat"},
-                      PathCase{u"/opt/線の.作図/specline", u"/opt/線の.作図/",
-                               u"/opt/線の.作図/specline.dat"},
-                      PathCase{u"/a/prog.v2.bin", u"/a/", u"/a/prog.v2.dat"},
-                      PathCase{u"prog", u"", u"prog.dat"}
+const PathCase kPathCases[] = {
+    {u"/opt/tools/specline", u"/opt/tools/", u"/opt/tools/specline.dat"},
+    {u"/opt/線の.作図/specline", u"/opt/線の.作図/", u"/opt/線の.作図/specline.dat"},
+    {u"/a/prog.v2.bin", u"/a/", u"/a/prog.v2.dat"},
+    {u"prog", u"", u"prog.dat"},
 #ifdef _WIN32
-                      ,
-                      PathCase{u"C:\\Tools\\prog.exe", u"C:\\Tools\\", u"C:\\Tools\\prog.dat"},
-                      PathCase{u"C:\\作図.d\\prog", u"C:\\作図.d\\", u"C:\\作図.d\\prog.dat"}
+    {u"C:\\Tools\\prog.exe", u"C:\\Tools\\", u"C:\\Tools\\prog.dat"},
+    {u"C:\\作図.d\\prog", u"C:\\作図.d\\", u"C:\\作図.d\\prog.dat"},
 #endif
-                      ));
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathPartsTest, ::testing::ValuesIn(kPathCases));
 
 }  // namespace
