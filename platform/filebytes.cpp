@@ -40,9 +40,11 @@ fs::path TemporaryNameFor(const fs::path& target, unsigned attempt) {
 #endif
   const auto ticks = static_cast<unsigned long long>(
       std::chrono::steady_clock::now().time_since_epoch().count());
+  std::string suffix(".");
+  suffix.append(std::to_string(pid)).append("-").append(std::to_string(counter++));
+  suffix.append("-").append(std::to_string((ticks + attempt) % 1000000)).append(".tmp");
   fs::path name = target;
-  name += "." + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
-          std::to_string((ticks + attempt) % 1000000) + ".tmp";
+  name += suffix;
   return name;
 }
 
