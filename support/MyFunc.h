@@ -17,20 +17,22 @@
 // ---- Numbers and text ------------------------------------------------------------------------
 
 // Leading blanks, optional sign, decimal digits or a hexadecimal number ("$", "x", "X", "0x",
-// "0X" prefix, up to 8 significant digits taken as a 32-bit pattern). Anything else, trailing
-// blanks included, reads as 0.
+// "0X" prefix, up to 8 significant digits taken as a 32-bit pattern; a sign negates the pattern
+// with wrap-around, so "-$FFFFFFFF" is 1). Anything else, trailing blanks included, reads as 0.
 int32_t TextToInt(std::u16string_view s);
 // Plain decimal form.
 std::u16string IntToText(int32_t v);
-// Leading blanks, optional sign, digits with an optional "." and an optional exponent. Invalid
-// text, or a value too large for a double, reads as 0.0.
+// Leading blanks, optional sign, digits with an optional "." and an optional exponent, rounded
+// correctly to the nearest double. Invalid text, or a value too large for a double, reads as
+// 0.0; a value too small for one rounds to (signed) zero.
 double TextToReal(std::u16string_view s);
 // At most 15 significant digits, "." as decimal point, scientific form from 1E15 up and below
-// 0.0001.
+// 0.0001. The 15 digits come from 18 correctly rounded ones, rounded half up. Zero of either
+// sign, not-a-number and the infinities are written "0".
 std::u16string RealToText(double v);
 
 int32_t TextLength(std::u16string_view s);
-// The one code unit at pos (0 <= pos < length).
+// The one code unit at pos (0 <= pos < length); an empty text for any other pos.
 std::u16string TextCharAt(std::u16string_view s, int32_t pos);
 // First position of part in s; -1 when absent or when either is empty.
 int32_t TextPos(std::u16string_view part, std::u16string_view s);
@@ -40,7 +42,8 @@ std::u16string TextFrom(std::u16string_view s, int32_t start);
 std::u16string TextMid(std::u16string_view s, int32_t start, int32_t count);
 // Drops every blank, ideographic space (U+3000) and control unit below U+0020.
 std::u16string StripBlanks(std::u16string_view s);
-// True for one character in U+0020..U+007E or U+FF61..U+FF9F.
+// True for one character in U+0020..U+007E or U+FF61..U+FF9F (of a longer text, the first unit
+// decides).
 bool IsHalfWidth(std::u16string_view ch);
 // 1: the first unit is a high surrogate, 2: a low surrogate, 0 otherwise or empty.
 int32_t SurrogateKind(std::u16string_view s);
@@ -78,7 +81,9 @@ bool CircleFrom3PointsDeg(double x1, double y1, double x2, double y2, double x3,
 
 // ---- Files -----------------------------------------------------------------------------------
 
-// True when a file (not a folder) of that name exists; a symbolic link counts as its target.
+// True when a regular file (not a folder, pipe or device) of that name exists; a symbolic link
+// counts as its target.
 bool CheckFileExists(std::u16string_view fileName);
-// Deletes the file; false for an empty name and whenever the deletion fails.
+// Deletes the file (a symbolic link itself, never its target; never a folder); false for an
+// empty name and whenever the deletion fails.
 bool TryDeleteFile(std::u16string_view fileName);

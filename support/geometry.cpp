@@ -19,7 +19,9 @@ constexpr Real kZeroVector = 1e-14;
 constexpr Real kPi = 3.141592653589793238462643383279502884L;
 constexpr Real kEps = GeomEps;
 
-double ToDouble(Real v) { return static_cast<double>(v); }
+double ToDouble(Real v) {
+  return static_cast<double>(v);
+}
 
 }  // namespace
 
@@ -120,8 +122,8 @@ int32_t LineIntersection(double x1, double y1, double x2, double y2, double x3, 
   return onFirst && onSecond ? 1 : 2;
 }
 
-bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double& cx, double& cy, double& r, double& sa, double& ea, bool& ccw) {
+bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double& cx,
+                       double& cy, double& r, double& sa, double& ea, bool& ccw) {
   cx = 0.0;
   cy = 0.0;
   r = 0.0;

@@ -41,7 +41,9 @@ std::optional<std::string> ToAscii(std::u16string_view s) {
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Unsigned digits in the given base covering the whole text, at least one digit; nothing on any
 // other character (from_chars of an unsigned type takes no sign) or on overflow of 64 bits.
@@ -100,9 +102,9 @@ RealShape CheckRealShape(const std::string& s) {
     // An exponent too long for 64 bits is simply "very large"; its sign is all that counts.
     const auto magnitude = WholeUnsigned(s.substr(expStart, i - expStart), 10);
     const int64_t limit = int64_t{1} << 40;
-    const int64_t clamped =
-        magnitude && *magnitude < static_cast<uint64_t>(limit) ? static_cast<int64_t>(*magnitude)
-                                                               : limit;
+    const int64_t clamped = magnitude && *magnitude < static_cast<uint64_t>(limit)
+                                ? static_cast<int64_t>(*magnitude)
+                                : limit;
     exponent = negative ? -clamped : clamped;
   }
   if (i != s.size()) return shape;
@@ -123,7 +125,9 @@ RealShape CheckRealShape(const std::string& s) {
   return shape;
 }
 
-std::u16string Widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Widen(std::string_view s) {
+  return std::u16string(s.begin(), s.end());
+}
 
 }  // namespace
 

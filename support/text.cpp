@@ -16,7 +16,9 @@ std::size_t ClampStart(std::u16string_view s, int32_t start) {
 
 }  // namespace
 
-int32_t TextLength(std::u16string_view s) { return static_cast<int32_t>(s.size()); }
+int32_t TextLength(std::u16string_view s) {
+  return static_cast<int32_t>(s.size());
+}
 
 std::u16string TextCharAt(std::u16string_view s, int32_t pos) {
   // Callers stay inside the text; anything else gets an empty text rather than a stray read.

@@ -189,10 +189,10 @@ TEST(PointWithinSegmentTest, EndsHaveSlackOfTheTolerance) {
 
 TEST(LineIntersectionTest, ParallelLinesLeaveThePointAlone) {
   double ix = 123, iy = 456;
-  EXPECT_EQ(LineIntersection(0, 0, 1, 0, 0, 1, 1, 1, ix, iy), 0);  // two horizontals
-  EXPECT_EQ(LineIntersection(0, 0, 0, 1, 1, 0, 1, 5, ix, iy), 0);  // two verticals
-  EXPECT_EQ(LineIntersection(0, 0, 1, 2, 0, 1, 1, 3, ix, iy), 0);  // slope 2 twice
-  EXPECT_EQ(LineIntersection(0, 0, 2, 0, 1, 0, 3, 0, ix, iy), 0);  // the same line
+  EXPECT_EQ(LineIntersection(0, 0, 1, 0, 0, 1, 1, 1, ix, iy), 0);          // two horizontals
+  EXPECT_EQ(LineIntersection(0, 0, 0, 1, 1, 0, 1, 5, ix, iy), 0);          // two verticals
+  EXPECT_EQ(LineIntersection(0, 0, 1, 2, 0, 1, 1, 3, ix, iy), 0);          // slope 2 twice
+  EXPECT_EQ(LineIntersection(0, 0, 2, 0, 1, 0, 3, 0, ix, iy), 0);          // the same line
   EXPECT_EQ(LineIntersection(0, 0, 1, 1, 0, 1, 1, 2 + 1e-11, ix, iy), 0);  // slopes 1e-11 apart
   EXPECT_EQ(ix, 123.0);
   EXPECT_EQ(iy, 456.0);
@@ -244,10 +244,10 @@ TEST(LineIntersectionTest, CrossingOfRandomLinesThroughAKnownPoint) {
     if (std::fabs(std::cos(a2)) < 1e-3) continue;
     const double r1 = reach(rng), r2 = reach(rng), r3 = reach(rng), r4 = reach(rng);
     double ix = 0, iy = 0;
-    const int result = LineIntersection(
-        px - r1 * std::cos(a1), py - r1 * std::sin(a1), px + r2 * std::cos(a1),
-        py + r2 * std::sin(a1), px - r3 * std::cos(a2), py - r3 * std::sin(a2),
-        px + r4 * std::cos(a2), py + r4 * std::sin(a2), ix, iy);
+    const int result =
+        LineIntersection(px - r1 * std::cos(a1), py - r1 * std::sin(a1), px + r2 * std::cos(a1),
+                         py + r2 * std::sin(a1), px - r3 * std::cos(a2), py - r3 * std::sin(a2),
+                         px + r4 * std::cos(a2), py + r4 * std::sin(a2), ix, iy);
     EXPECT_EQ(result, 1);
     EXPECT_NEAR(ix, px, 1e-6);
     EXPECT_NEAR(iy, py, 1e-6);
@@ -262,15 +262,15 @@ struct Arc {
 
 Arc Circle(double x1, double y1, double x2, double y2, double x3, double y3) {
   Arc arc;
-  arc.found = CircleFrom3Points(x1, y1, x2, y2, x3, y3, arc.cx, arc.cy, arc.r, arc.sa, arc.ea,
-                                arc.ccw);
+  arc.found =
+      CircleFrom3Points(x1, y1, x2, y2, x3, y3, arc.cx, arc.cy, arc.r, arc.sa, arc.ea, arc.ccw);
   return arc;
 }
 
 Arc CircleDeg(double x1, double y1, double x2, double y2, double x3, double y3) {
   Arc arc;
-  arc.found = CircleFrom3PointsDeg(x1, y1, x2, y2, x3, y3, arc.cx, arc.cy, arc.r, arc.sa, arc.ea,
-                                   arc.ccw);
+  arc.found =
+      CircleFrom3PointsDeg(x1, y1, x2, y2, x3, y3, arc.cx, arc.cy, arc.r, arc.sa, arc.ea, arc.ccw);
   return arc;
 }
 

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+std::string Narrow(const std::u16string& s) {
+  return std::string(s.begin(), s.end());
+}
 
 // The value RealToText should write, worked out with printf: the magnitude to 18 significant
 // digits, then to 15 with a 16th digit of 5 or more rounding up. printf rounds half to even, so
@@ -52,8 +54,7 @@ std::vector<double> SampleValues() {
   for (int i = 0; i < 50000; ++i) {
     const uint64_t bits = rng();
     const uint64_t exponentField = rng() % 2047;  // 0 .. 2046, never Inf/NaN
-    const uint64_t pattern =
-        (bits & 0x800FFFFFFFFFFFFFull) | (exponentField << 52);
+    const uint64_t pattern = (bits & 0x800FFFFFFFFFFFFFull) | (exponentField << 52);
     double v;
     std::memcpy(&v, &pattern, sizeof v);
     values.push_back(v);
@@ -92,8 +93,8 @@ TEST(NumberRoundTripTest, WrittenTextReadsBackAsTheValueRoundedToFifteenDigits) 
     const bool ok = back == expected && std::strtod(narrow.c_str(), nullptr) == back &&
                     SignificantDigits(narrow) <= 15 && RealToText(back) == text;
     if (!ok && ++failures <= 20) {
-      ADD_FAILURE() << "x = " << std::to_string(x) << " (" << x << ") text " << narrow
-                    << " back " << back << " expected " << expected;
+      ADD_FAILURE() << "x = " << std::to_string(x) << " (" << x << ") text " << narrow << " back "
+                    << back << " expected " << expected;
     }
   }
   EXPECT_EQ(failures, 0);
@@ -132,7 +133,8 @@ TEST(NumberRoundTripTest, TextToRealAgreesWithStrtod) {
     }
     // The same text with one blank behind it is invalid, with blanks in front still valid.
     if (TextToReal(wide + u" ") != 0.0 && ++failures <= 20) ADD_FAILURE() << text << " + blank";
-    if (TextToReal(u"  " + wide) != expected && ++failures <= 20) ADD_FAILURE() << "blanks + " << text;
+    if (TextToReal(u"  " + wide) != expected && ++failures <= 20)
+      ADD_FAILURE() << "blanks + " << text;
   }
   EXPECT_EQ(failures, 0);
 }

@@ -28,10 +28,9 @@ TEST_P(TextToIntTest, ReadsTheWholeTextOrGivesZero) {
 INSTANTIATE_TEST_SUITE_P(
     Valid, TextToIntTest,
     testing::Values(IntCase{u"12", 12}, IntCase{u" 12", 12}, IntCase{u"   12", 12},
-                    IntCase{u"+12", 12}, IntCase{u"-12", -12}, IntCase{u"0", 0},
-                    IntCase{u"-0", 0}, IntCase{u"007", 7}, IntCase{u" -007", -7},
-                    IntCase{u"2147483647", 2147483647}, IntCase{u"-2147483648", INT32_MIN},
-                    IntCase{u"00000000000000000000042", 42},
+                    IntCase{u"+12", 12}, IntCase{u"-12", -12}, IntCase{u"0", 0}, IntCase{u"-0", 0},
+                    IntCase{u"007", 7}, IntCase{u" -007", -7}, IntCase{u"2147483647", 2147483647},
+                    IntCase{u"-2147483648", INT32_MIN}, IntCase{u"00000000000000000000042", 42},
                     // hexadecimal, every prefix
                     IntCase{u"$1F", 31}, IntCase{u"0x1f", 31}, IntCase{u"0X1F", 31},
                     IntCase{u"x1f", 31}, IntCase{u"X1f", 31}, IntCase{u" +$10", 16},
@@ -47,19 +46,21 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Invalid, TextToIntTest,
     testing::Values(IntCase{u"", 0}, IntCase{u" ", 0}, IntCase{u"-", 0}, IntCase{u"+", 0},
-                    IntCase{u"12 ", 0}, IntCase{u"1.5", 0}, IntCase{u"1e3", 0},
-                    IntCase{u"\t12", 0}, IntCase{u"12\n", 0}, IntCase{u"1 2", 0},
-                    IntCase{u"- 12", 0}, IntCase{u"--12", 0}, IntCase{u"+-12", 0},
-                    IntCase{u"2147483648", 0}, IntCase{u"-2147483649", 0},
-                    IntCase{u"99999999999999999999999", 0}, IntCase{u"$", 0},
-                    IntCase{u"0x", 0}, IntCase{u"x", 0}, IntCase{u"$100000000", 0},
-                    IntCase{u"$1G", 0}, IntCase{u"$-1", 0}, IntCase{u"$+1", 0},
-                    IntCase{u"$ 1", 0}, IntCase{u"0x0x1", 0}, IntCase{u"1F", 0},
+                    IntCase{u"12 ", 0}, IntCase{u"1.5", 0}, IntCase{u"1e3", 0}, IntCase{u"\t12", 0},
+                    IntCase{u"12\n", 0}, IntCase{u"1 2", 0}, IntCase{u"- 12", 0},
+                    IntCase{u"--12", 0}, IntCase{u"+-12", 0}, IntCase{u"2147483648", 0},
+                    IntCase{u"-2147483649", 0}, IntCase{u"99999999999999999999999", 0},
+                    IntCase{u"$", 0}, IntCase{u"0x", 0}, IntCase{u"x", 0},
+                    IntCase{u"$100000000", 0}, IntCase{u"$1G", 0}, IntCase{u"$-1", 0},
+                    IntCase{u"$+1", 0}, IntCase{u"$ 1", 0}, IntCase{u"0x0x1", 0}, IntCase{u"1F", 0},
                     IntCase{u"12abc", 0}, IntCase{u"abc", 0},
                     // full-width digits are not digits here
                     IntCase{u"\uFF11\uFF12", 0},
                     // a NUL unit inside the text is an ordinary invalid character
-                    IntCase{std::u16string(u"12\0" u"3", 4), 0}));
+                    IntCase{std::u16string(u"12\0"
+                                           u"3",
+                                           4),
+                            0}));
 
 TEST(IntToTextTest, PlainDecimalForm) {
   EXPECT_EQ(IntToText(0), u"0");
@@ -113,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RealCase{u"", 0.0}, RealCase{u" ", 0.0}, RealCase{u"1,5", 0.0},
                     RealCase{u"1.5 ", 0.0}, RealCase{u"1e", 0.0}, RealCase{u"1e+", 0.0},
                     RealCase{u"1E-", 0.0}, RealCase{u"abc", 0.0}, RealCase{u"1e400", 0.0},
-                    RealCase{u"-1e400", 0.0}, RealCase{u"1.8e308", 0.0},
-                    RealCase{u"-", 0.0}, RealCase{u"+", 0.0}, RealCase{u".", 0.0},
-                    RealCase{u"-.", 0.0}, RealCase{u"e5", 0.0}, RealCase{u".e5", 0.0},
-                    RealCase{u"\t1", 0.0}, RealCase{u"1.2.3", 0.0}, RealCase{u"1 .5", 0.0},
-                    RealCase{u"--1", 0.0}, RealCase{u"- 1", 0.0}, RealCase{u"1e5.0", 0.0},
-                    RealCase{u"0x10", 0.0}, RealCase{u"$10", 0.0}, RealCase{u"inf", 0.0},
-                    RealCase{u"-INF", 0.0}, RealCase{u"nan", 0.0}, RealCase{u"infinity", 0.0},
-                    RealCase{u"1.5\u3000", 0.0}, RealCase{u"\uFF11.5", 0.0}));
+                    RealCase{u"-1e400", 0.0}, RealCase{u"1.8e308", 0.0}, RealCase{u"-", 0.0},
+                    RealCase{u"+", 0.0}, RealCase{u".", 0.0}, RealCase{u"-.", 0.0},
+                    RealCase{u"e5", 0.0}, RealCase{u".e5", 0.0}, RealCase{u"\t1", 0.0},
+                    RealCase{u"1.2.3", 0.0}, RealCase{u"1 .5", 0.0}, RealCase{u"--1", 0.0},
+                    RealCase{u"- 1", 0.0}, RealCase{u"1e5.0", 0.0}, RealCase{u"0x10", 0.0},
+                    RealCase{u"$10", 0.0}, RealCase{u"inf", 0.0}, RealCase{u"-INF", 0.0},
+                    RealCase{u"nan", 0.0}, RealCase{u"infinity", 0.0}, RealCase{u"1.5\u3000", 0.0},
+                    RealCase{u"\uFF11.5", 0.0}));
 
 TEST(TextToRealTest, UnderflowKeepsTheSign) {
   const double v = TextToReal(u"-1e-400");
@@ -142,15 +143,16 @@ TEST_P(RealToTextTest, WritesAtMostFifteenDigits) {
   EXPECT_EQ(RealToText(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, RealToTextTest,
-    testing::Values(FormCase{10.0, u"10"}, FormCase{0.5, u"0.5"},
-                    FormCase{-1234.5678, u"-1234.5678"}, FormCase{1.0 / 3.0, u"0.333333333333333"},
-                    FormCase{0.0001, u"0.0001"}, FormCase{0.00001, u"1E-5"},
-                    FormCase{123456789012345.0, u"123456789012345"}, FormCase{1e15, u"1E15"},
-                    FormCase{1234567890123456.0, u"1.23456789012346E15"},
-                    FormCase{-2.5e-7, u"-2.5E-7"}, FormCase{0.0, u"0"}, FormCase{-0.0, u"0"},
-                    FormCase{0.1, u"0.1"}));
+INSTANTIATE_TEST_SUITE_P(Examples, RealToTextTest,
+                         testing::Values(FormCase{10.0, u"10"}, FormCase{0.5, u"0.5"},
+                                         FormCase{-1234.5678, u"-1234.5678"},
+                                         FormCase{1.0 / 3.0, u"0.333333333333333"},
+                                         FormCase{0.0001, u"0.0001"}, FormCase{0.00001, u"1E-5"},
+                                         FormCase{123456789012345.0, u"123456789012345"},
+                                         FormCase{1e15, u"1E15"},
+                                         FormCase{1234567890123456.0, u"1.23456789012346E15"},
+                                         FormCase{-2.5e-7, u"-2.5E-7"}, FormCase{0.0, u"0"},
+                                         FormCase{-0.0, u"0"}, FormCase{0.1, u"0.1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rounding, RealToTextTest,
@@ -158,35 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
         // 999999999999999.875 exactly: rounds up into the next decade and the other form
         FormCase{999999999999999.9, u"1E15"},
         // 9.99999999999999912e-5: rounds up to 0.0001, which is written in fixed form
-        FormCase{0.00009999999999999999, u"0.0001"},
-        FormCase{2.0 / 3.0, u"0.666666666666667"}, FormCase{-2.0 / 3.0, u"-0.666666666666667"},
-        FormCase{0.1 + 0.2, u"0.3"}, FormCase{1.0000000000000002, u"1"},
-        FormCase{0.30000000000000004, u"0.3"},
+        FormCase{0.00009999999999999999, u"0.0001"}, FormCase{2.0 / 3.0, u"0.666666666666667"},
+        FormCase{-2.0 / 3.0, u"-0.666666666666667"}, FormCase{0.1 + 0.2, u"0.3"},
+        FormCase{1.0000000000000002, u"1"}, FormCase{0.30000000000000004, u"0.3"},
         // exactly 973.0766349530344996310...: the 18-digit step gives ...034500, whose 16th
         // digit 5 rounds up, although the exact value is below the midpoint
         FormCase{973.0766349530345, u"973.076634953035"},
-        FormCase{99999999999999.95, u"100000000000000"},
-        FormCase{DBL_MAX, u"1.79769313486232E308"},
+        FormCase{99999999999999.95, u"100000000000000"}, FormCase{DBL_MAX, u"1.79769313486232E308"},
         FormCase{4.9406564584124654e-324, u"4.94065645841247E-324"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RealToTextTest,
     testing::Values(FormCase{1.0, u"1"}, FormCase{-1.0, u"-1"}, FormCase{100.0, u"100"},
-                    FormCase{1e14, u"100000000000000"}, FormCase{999999999999999.0, u"999999999999999"},
-                    FormCase{1.5e15, u"1.5E15"}, FormCase{-1e16, u"-1E16"},
-                    FormCase{1e100, u"1E100"}, FormCase{1.5e300, u"1.5E300"},
-                    FormCase{0.001, u"0.001"}, FormCase{0.00012345, u"0.00012345"},
-                    FormCase{-0.00012, u"-0.00012"}, FormCase{0.000099, u"9.9E-5"},
-                    FormCase{1.25e-10, u"1.25E-10"}, FormCase{123.456, u"123.456"},
-                    FormCase{12345678.9, u"12345678.9"}, FormCase{0.25, u"0.25"},
-                    FormCase{1189.0, u"1189"}, FormCase{841.0, u"841"}, FormCase{2.5, u"2.5"},
-                    FormCase{12345.678901234567, u"12345.6789012346"}));
+                    FormCase{1e14, u"100000000000000"},
+                    FormCase{999999999999999.0, u"999999999999999"}, FormCase{1.5e15, u"1.5E15"},
+                    FormCase{-1e16, u"-1E16"}, FormCase{1e100, u"1E100"},
+                    FormCase{1.5e300, u"1.5E300"}, FormCase{0.001, u"0.001"},
+                    FormCase{0.00012345, u"0.00012345"}, FormCase{-0.00012, u"-0.00012"},
+                    FormCase{0.000099, u"9.9E-5"}, FormCase{1.25e-10, u"1.25E-10"},
+                    FormCase{123.456, u"123.456"}, FormCase{12345678.9, u"12345678.9"},
+                    FormCase{0.25, u"0.25"}, FormCase{1189.0, u"1189"}, FormCase{841.0, u"841"},
+                    FormCase{2.5, u"2.5"}, FormCase{12345.678901234567, u"12345.6789012346"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    NotFinite, RealToTextTest,
-    testing::Values(FormCase{std::numeric_limits<double>::infinity(), u"0"},
-                    FormCase{-std::numeric_limits<double>::infinity(), u"0"},
-                    FormCase{std::numeric_limits<double>::quiet_NaN(), u"0"}));
+INSTANTIATE_TEST_SUITE_P(NotFinite, RealToTextTest,
+                         testing::Values(FormCase{std::numeric_limits<double>::infinity(), u"0"},
+                                         FormCase{-std::numeric_limits<double>::infinity(), u"0"},
+                                         FormCase{std::numeric_limits<double>::quiet_NaN(), u"0"}));
 
 TEST(MakeRGBTest, PacksRedGreenBlue) {
   EXPECT_EQ(MakeRGB(0, 0, 0), 0);

@@ -80,9 +80,9 @@ TEST(IsHalfWidthTest, PrintableAsciiAndHalfWidthKatakana) {
   EXPECT_TRUE(IsHalfWidth(u"A"));
   EXPECT_TRUE(IsHalfWidth(u"~"));
   EXPECT_TRUE(IsHalfWidth(u" "));
-  EXPECT_TRUE(IsHalfWidth(u"\uFF71"));  // half-width katakana a
-  EXPECT_TRUE(IsHalfWidth(u"\uFF61"));  // half-width ideographic full stop
-  EXPECT_TRUE(IsHalfWidth(u"\uFF9F"));  // half-width semi-voiced mark
+  EXPECT_TRUE(IsHalfWidth(u"\uFF71"));   // half-width katakana a
+  EXPECT_TRUE(IsHalfWidth(u"\uFF61"));   // half-width ideographic full stop
+  EXPECT_TRUE(IsHalfWidth(u"\uFF9F"));   // half-width semi-voiced mark
   EXPECT_FALSE(IsHalfWidth(u"\u3042"));  // hiragana a
   EXPECT_FALSE(IsHalfWidth(u"\u3002"));  // ideographic full stop
   EXPECT_FALSE(IsHalfWidth(u"\t"));
