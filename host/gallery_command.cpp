@@ -49,12 +49,13 @@ const std::array<std::string_view, 15>& PatternCaptions() {
 
 std::vector<Point> GalleryPath() {
   // Turns are made by the direction of travel: +120 degrees leaves an interior angle of 60
-  // (acute), +60 one of 120 (obtuse); the last piece is shorter than the pitch.
-  std::vector<Point> path{{0.0, 0.0}, {60.0, 0.0}};
+  // (acute), +60 one of 120 (obtuse); the last piece is shorter than the pitch. No length is a
+  // whole number of pitches, so every pitched pattern shows its lead-in and lead-out.
+  std::vector<Point> path{{0.0, 0.0}, {62.0, 0.0}};
   const struct {
     double directionDeg;
     double length;
-  } pieces[] = {{120.0, 40.0}, {180.0, 30.0}, {225.0, 6.0}};
+  } pieces[] = {{120.0, 41.0}, {180.0, 33.0}, {225.0, 6.0}};
   for (const auto& piece : pieces) {
     const double a = piece.directionDeg * std::numbers::pi / 180.0;
     const Point last = path.back();

@@ -136,6 +136,16 @@ int main(int argc, char** argv) {
   reemit->add_option("INPUT", reemitOptions.input, "The exchange file to read")->required();
   reemit->add_option("-o,--output", reemitOutput, "The command file to write")->required();
 
+  // CLI11 would only say that a subcommand is required; name the word it did not know.
+  const auto known = app.get_subcommands([&](const CLI::App* sub) {
+    return argc > 1 && sub->check_name(argv[1]);
+  });
+  if (argc > 1 && argv[1][0] != '-' && known.empty()) {
+    std::cerr << "specline-host: unknown subcommand '" << argv[1]
+              << "' (run, render, gallery or reemit; see --help)\n";
+    return 2;
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

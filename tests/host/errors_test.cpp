@@ -1,0 +1,118 @@
+// Bad input of every kind ends the tool with a non-zero exit code and one line on standard
+// error; --help works on every subcommand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+#include "tool_runner.h"
+
+namespace {
+
+using host_test::DataPath;
+using host_test::RunTool;
+namespace fs = std::filesystem;
+
+class ErrorsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host_test::WriteBytes(File("binary.txt"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    fs::create_directories(File("folder"));
+  }
+  std::string File(const std::string& name) const { return (scratch_.path() / name).string(); }
+
+  host::ScratchFolder scratch_{"specline-errors-test-"};
+};
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> args;  // "@name" stands for a file of the test's scratch folder,
+                                  // "%name" for a file of tests/data/host
+  int exitCode;
+  const char* message;
+};
+
+class BadInputTest : public ErrorsTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(BadInputTest, OneLineAndNonZeroExit) {
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) {
+    if (!arg.empty() && arg[0] == '@') {
+      args.push_back(File(arg.substr(1)));
+    } else if (!arg.empty() && arg[0] == '%') {
+      args.push_back(DataPath(arg.substr(1)).string());
+    } else {
+      args.push_back(arg);
+    }
+  }
+  const auto result = RunTool(args);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+  EXPECT_EQ(host_test::LineCount(result.err), 1) << result.err;
+  EXPECT_EQ(result.err.rfind("specline-host: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_TRUE(result.out.empty()) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInputTest,
+    testing::Values(
+        // Wrong use of the command line: exit code 2.
+        ErrorCase{"NoSubcommand", {}, 2, "subcommand"},
+        ErrorCase{"UnknownSubcommand", {"draw"}, 2, "draw"},
+        ErrorCase{"UnknownOption", {"gallery", "-o", "@g.svg", "--colour"}, 2, "--colour"},
+        ErrorCase{"RenderWithoutOutput", {"render", "%entities.txt"}, 2, "--output"},
+        ErrorCase{"RenderWithoutFiles", {"render", "-o", "@r.svg"}, 2, "FILE"},
+        ErrorCase{"ModeThree", {"run", "--mode", "3", "%path_request.txt"}, 2, "--mode"},
+        ErrorCase{"PresetThirteen", {"run", "--preset", "13", "%path_request.txt"}, 2, "--preset"},
+        ErrorCase{"PatternFifteen", {"run", "--pattern", "15", "%path_request.txt"}, 2, "--pattern"},
+        ErrorCase{"PitchNotANumber", {"run", "--pitch", "ten", "%path_request.txt"}, 2, "--pitch"},
+        ErrorCase{"TimeoutZero", {"run", "--timeout", "0", "%path_request.txt"}, 2, "--timeout"},
+        // Input that cannot be used: exit code 1.
+        ErrorCase{"PitchInfinite",
+                  {"run", "--pitch", "inf", "%path_request.txt"}, 1, "--pitch must be a finite"},
+        ErrorCase{"RenderMissingFile", {"render", "@none.txt", "-o", "@r.svg"}, 1, "no such file"},
+        ErrorCase{"RenderFolder", {"render", "@folder", "-o", "@r.svg"}, 1, "it is a folder"},
+        ErrorCase{"RenderBinary", {"render", "@binary.txt", "-o", "@r.svg"}, 1, "not a text file"},
+        ErrorCase{"RenderLaterFileMissing",
+                  {"render", "%entities.txt", "@none.txt", "-o", "@r.svg"}, 1, "none.txt"},
+        ErrorCase{"RenderIntoMissingFolder",
+                  {"render", "%entities.txt", "-o", "@no/such/r.svg"}, 1, "cannot write"},
+        ErrorCase{"RenderOntoFolder", {"render", "%entities.txt", "-o", "@folder"}, 1, "folder"},
+        ErrorCase{"GalleryIntoMissingFolder", {"gallery", "-o", "@no/g.svg"}, 1, "cannot write"},
+        ErrorCase{"ReemitMissingFile", {"reemit", "@none.txt", "-o", "@o.txt"}, 1, "no such file"},
+        ErrorCase{"ReemitBinary", {"reemit", "@binary.txt", "-o", "@o.txt"}, 1, "not a text file"},
+        ErrorCase{"ReemitIntoMissingFolder",
+                  {"reemit", "%entities.txt", "-o", "@no/o.txt"}, 1, "no such folder"},
+        ErrorCase{"ReemitOntoFolder", {"reemit", "%entities.txt", "-o", "@folder"}, 1, "folder"},
+        ErrorCase{"OverrideTooFew",
+                  {"reemit", "--override", "1,2,3", "%entities.txt", "-o", "@o.txt"}, 1,
+                  "--override"},
+        ErrorCase{"OverrideTooMany",
+                  {"reemit", "--override", "1,2,3,4,5,6,7,8,9", "%entities.txt", "-o", "@o.txt"},
+                  1, "--override"},
+        ErrorCase{"OverrideNotANumber",
+                  {"reemit", "--override", "1,2,3,4,5,6,7,x", "%entities.txt", "-o", "@o.txt"},
+                  1, "--override"},
+        ErrorCase{"OverrideEmptyItem",
+                  {"reemit", "--override", "1,,3,4,5,6,7,8", "%entities.txt", "-o", "@o.txt"},
+                  1, "--override"},
+        ErrorCase{"RunMissingProgram",
+                  {"run", "--program", "@none", "%path_request.txt"}, 1, "not found"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(HelpTest, EverySubcommandHasHelp) {
+  for (const char* subcommand : {"run", "render", "gallery", "reemit"}) {
+    const auto result = RunTool({subcommand, "--help"});
+    EXPECT_EQ(result.exitCode, 0) << subcommand;
+    EXPECT_NE(result.out.find("Usage:"), std::string::npos) << subcommand;
+    EXPECT_NE(result.out.find(subcommand), std::string::npos) << subcommand;
+  }
+  const auto top = RunTool({"--help"});
+  EXPECT_EQ(top.exitCode, 0);
+  for (const char* subcommand : {"run", "render", "gallery", "reemit"}) {
+    EXPECT_NE(top.out.find(subcommand), std::string::npos) << subcommand;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "tool_runner.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "file_bytes.h"
+#include "process.h"
+#include "scratch_folder.h"
+
+namespace host_test {
+namespace fs = std::filesystem;
+
+ToolResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
+                      const Environment& environment, const fs::path& workingDirectory) {
+  host::ScratchFolder captures("specline-host-test-");
+  host::ProcessSpec spec;
+  spec.argv.push_back(program.string());
+  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+  spec.environment = environment;
+  spec.workingDirectory = workingDirectory;
+  spec.outputFile = captures.path() / "out";
+  spec.errorFile = captures.path() / "err";
+  const host::ProcessOutcome outcome = host::RunProcess(spec, std::chrono::minutes(2));
+  ToolResult result;
+  result.exitCode = outcome.end == host::ProcessEnd::Exited ? outcome.code : -1;
+  result.out = ReadBytes(spec.outputFile);
+  result.err = ReadBytes(spec.errorFile);
+  return result;
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const Environment& environment) {
+  return RunProgram(ToolPath(), args, environment);
+}
+
+fs::path ToolPath() { return SPECLINE_HOST_TOOL; }
+
+fs::path DataPath(const std::string& name) { return fs::path(SPECLINE_TEST_DATA) / "host" / name; }
+
+std::string ReadBytes(const fs::path& path) { return host::ReadFileBytes(path); }
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  host::WriteFileBytes(path, bytes);
+}
+
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace host_test

@@ -1,0 +1,105 @@
+// The SVG writer's escaping and numbers, and documents it writes parsed back by libxml2.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "xml_writer.h"
+
+namespace {
+
+using host::EscapeXml;
+using host::XmlNumber;
+using host::XmlWriter;
+
+struct EscapeCase {
+  const char* name;
+  std::string text;
+  bool inAttribute;
+  std::string expected;
+};
+
+class EscapeXmlTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeXmlTest, Escapes) {
+  EXPECT_EQ(EscapeXml(GetParam().text, GetParam().inAttribute), GetParam().expected);
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EscapeXmlTest,
+    testing::Values(
+        EscapeCase{"Ampersand", "a&b", false, "a&amp;b"},
+        EscapeCase{"Tags", "<x>", false, "&lt;x&gt;"},
+        EscapeCase{"QuoteInAttribute", "say \"hi\"", true, "say &quot;hi&quot;"},
+        EscapeCase{"QuoteInText", "say \"hi\"", false, "say \"hi\""},
+        EscapeCase{"TabInAttribute", "a\tb", true, "a&#9;b"},
+        EscapeCase{"TabInText", "a\tb", false, "a\tb"},
+        EscapeCase{"LineFeedInAttribute", "a\nb", true, "a&#10;b"},
+        EscapeCase{"CarriageReturn", "a\rb", false, "a&#13;b"},
+        EscapeCase{"ControlCharacter", std::string("a\x01" "b"), false, "a" + kReplacement + "b"},
+        EscapeCase{"Nul", std::string("a\0b", 3), false, "a" + kReplacement + "b"},
+        EscapeCase{"NonCharacterFFFE", "\xEF\xBF\xBE", false, kReplacement},
+        EscapeCase{"NonCharacterFFFF", "x\xEF\xBF\xBFy", false, "x" + kReplacement + "y"},
+        EscapeCase{"Japanese", "三重線", false, "三重線"},
+        EscapeCase{"PrivateUseNextToFFFE", "\xEF\xBF\xBC", false, "\xEF\xBF\xBC"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(XmlNumberTest, TwoDecimalsAtMost) {
+  EXPECT_EQ(XmlNumber(1.0), "1");
+  EXPECT_EQ(XmlNumber(2.5), "2.5");
+  EXPECT_EQ(XmlNumber(-3.25), "-3.25");
+  EXPECT_EQ(XmlNumber(123.456), "123.46");
+  EXPECT_EQ(XmlNumber(1e6), "1000000");
+}
+
+TEST(XmlNumberTest, NoNegativeZeroAndNothingNonFinite) {
+  EXPECT_EQ(XmlNumber(-0.001), "0");
+  EXPECT_EQ(XmlNumber(-0.0), "0");
+  EXPECT_EQ(XmlNumber(std::numeric_limits<double>::quiet_NaN()), "0");
+  EXPECT_EQ(XmlNumber(std::numeric_limits<double>::infinity()), "0");
+}
+
+// Hostile text and attribute values come back unchanged (controls as U+FFFD).
+TEST(XmlWriterTest, DocumentParsesBackWithTextAndAttributesIntact) {
+  const std::string text = "A&B <c> \"d\" ]]> \x01 end";
+  const std::string attribute = "x\"y'z\t<&>\nw";
+  XmlWriter xml;
+  xml.Open("root", {{"a", attribute}});
+  xml.Open("child");
+  xml.Text(text);
+  xml.Close();
+  xml.Empty("leaf", {{"b", "1"}});
+  const std::string doc = xml.Finish();  // closes <root>
+
+  xmlDocPtr parsed = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), "mem.xml", nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  ASSERT_NE(parsed, nullptr) << doc;
+  xmlNode* root = xmlDocGetRootElement(parsed);
+  ASSERT_NE(root, nullptr);
+  xmlChar* a = xmlGetProp(root, reinterpret_cast<const xmlChar*>("a"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(a)), attribute);
+  xmlFree(a);
+  xmlNode* child = xmlFirstElementChild(root);
+  ASSERT_NE(child, nullptr);
+  xmlChar* content = xmlNodeGetContent(child);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(content)),
+            "A&B <c> \"d\" ]]> " + kReplacement + " end");
+  xmlFree(content);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(xmlNextElementSibling(child)->name)),
+            "leaf");
+  xmlFreeDoc(parsed);
+}
+
+TEST(XmlWriterTest, TextKeepsItsBlanks) {
+  XmlWriter xml;
+  xml.Open("t");
+  xml.Text("  two  blanks  ");
+  const std::string doc = xml.Finish();
+  EXPECT_NE(doc.find("<t>  two  blanks  </t>"), std::string::npos) << doc;
+}
+
+}  // namespace
