@@ -1,0 +1,131 @@
+#include "drawing_output.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace generator_test {
+namespace {
+
+std::string Narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+double ParseNumber(const std::string& token) {
+  double value = 0.0;
+  const char* end = token.data() + token.size();
+  // The program writes "1E-7"; from_chars takes both exponent letters.
+  auto [ptr, ec] = std::from_chars(token.data(), end, value);
+  EXPECT_TRUE(ec == std::errc{} && ptr == end) << "not a number: '" << token << "'";
+  return value;
+}
+
+Pt ArcPoint(const std::vector<double>& v, double degrees) {
+  const double t = degrees * std::numbers::pi / 180.0;
+  const double k = v[6] * std::numbers::pi / 180.0;
+  const double u = v[2] * std::cos(t);
+  const double w = v[2] * v[5] * std::sin(t);
+  return {v[0] + u * std::cos(k) - w * std::sin(k), v[1] + u * std::sin(k) + w * std::cos(k)};
+}
+
+}  // namespace
+
+Pt Piece::From() const { return arc ? ArcPoint(v, v[3]) : Pt{v[0], v[1]}; }
+Pt Piece::To() const { return arc ? ArcPoint(v, v[4]) : Pt{v[2], v[3]}; }
+
+std::vector<Pt> Piece::Samples(int n) const {
+  if (!arc) return {From(), To()};
+  double sweep = v[4] - v[3];
+  if (sweep <= 0.0) sweep += 360.0;  // equal angles: the whole ellipse
+  std::vector<Pt> points;
+  for (int j = 0; j <= n; ++j) points.push_back(ArcPoint(v, v[3] + sweep * j / n));
+  return points;
+}
+
+Piece Line(double x1, double y1, double x2, double y2) { return {false, {x1, y1, x2, y2}}; }
+Piece Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  return {true, {x, y, r, sa, ea, h, ka}};
+}
+
+std::vector<std::string> OutputLines(const TJGdata& JG) {
+  std::vector<std::string> lines;
+  for (int32_t k = 0; k < JG.t_MemN; ++k) lines.push_back(Narrow(JG.t_Mem[static_cast<size_t>(k)]));
+  return lines;
+}
+
+std::vector<Piece> ReadPieces(const TJGdata& JG) { return ParsePieces(OutputLines(JG)); }
+
+std::vector<Piece> ParsePieces(const std::vector<std::string>& lines) {
+  std::vector<Piece> pieces;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;) tokens.push_back(t);
+    Piece piece;
+    size_t first = 0;
+    if (!tokens.empty() && tokens[0] == "ci") {
+      piece.arc = true;
+      first = 1;
+    }
+    for (size_t k = first; k < tokens.size(); ++k) piece.v.push_back(ParseNumber(tokens[k]));
+    EXPECT_EQ(piece.v.size(), piece.arc ? 7u : 4u) << "unexpected command line '" << line << "'";
+    if (piece.v.size() != (piece.arc ? 7u : 4u)) piece.v.resize(piece.arc ? 7u : 4u, NAN);
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+void ExpectPieces(const std::vector<Piece>& actual, const std::vector<Piece>& expected,
+                  double tol) {
+  ASSERT_EQ(actual.size(), expected.size()) << "number of commands";
+  for (size_t k = 0; k < actual.size(); ++k) {
+    ASSERT_EQ(actual[k].arc, expected[k].arc) << "kind of command " << k;
+    for (size_t n = 0; n < expected[k].v.size(); ++n) {
+      EXPECT_NEAR(actual[k].v[n], expected[k].v[n], tol) << "command " << k << ", number " << n;
+    }
+  }
+}
+
+TPresets PresetsFor(int32_t ltyp, double pitch, double width) {
+  TPresets presets;
+  presets.no = 1;
+  presets.ltyp.fill(-1);
+  presets.pit.fill(10.0);
+  presets.wid.fill(10.0);
+  presets.ltyp[1] = ltyp;
+  presets.pit[1] = pitch;
+  presets.wid[1] = width;
+  return presets;
+}
+
+void SetPath(TJGdata& JG, const std::vector<Pt>& points) {
+  for (size_t k = 0; k < points.size(); ++k) {
+    JG.IPoints.at(k + 1) = TJwwIndPoint{true, points[k].x, points[k].y, 0};
+  }
+}
+
+namespace {
+void DrawInto(TJGdata& JG, const std::vector<Pt>& points, const Run& run) {
+  SetPath(JG, points);
+  DrawSpecialLine(JG, PresetsFor(run.ltyp, run.pitch, run.width), run.limit);
+}
+}  // namespace
+
+std::vector<Piece> Draw(const std::vector<Pt>& points, const Run& run) {
+  TJGdata JG;
+  DrawInto(JG, points, run);
+  return ReadPieces(JG);
+}
+
+std::vector<std::string> DrawLines(const std::vector<Pt>& points, const Run& run) {
+  TJGdata JG;
+  DrawInto(JG, points, run);
+  return OutputLines(JG);
+}
+
+}  // namespace generator_test

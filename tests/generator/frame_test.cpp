@@ -1,0 +1,172 @@
+// The generator's frame: which preset draws, how far the walk over the picked points goes, the
+// plain path, and what every pitched pattern does on short segments and whole multiples.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "drawing_output.h"
+
+namespace generator_test {
+namespace {
+
+const std::vector<Pt> kFivePoints{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 20}};
+
+TEST(GeneratorWalk, DrawsEverySegmentUpToTheLastPickedPoint) {
+  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = 98}),
+               {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 20)});
+}
+
+TEST(GeneratorWalk, OneSegmentModeDrawsOnlyTheFirstSegment) {
+  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = 1}), {Line(0, 0, 10, 0)});
+}
+
+TEST(GeneratorWalk, LimitCutsThePathShort) {
+  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = 3}),
+               {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10)});
+}
+
+TEST(GeneratorWalk, ZeroOrNegativeLimitDrawsNothing) {
+  for (int32_t limit : {0, -1, INT_MIN}) {
+    EXPECT_TRUE(Draw(kFivePoints, {.ltyp = -1, .limit = limit}).empty()) << limit;
+  }
+}
+
+TEST(GeneratorWalk, NoSecondPointDrawsNothing) {
+  EXPECT_TRUE(Draw({{3, 4}}, {.ltyp = -1}).empty());
+  EXPECT_TRUE(Draw({}, {.ltyp = -1}).empty());
+  EXPECT_TRUE(Draw({{3, 4}}, {.ltyp = Case(5), .pitch = 1, .width = 1}).empty());
+}
+
+TEST(GeneratorWalk, StopsAtTheFirstAbsentPointEvenWhenLaterOnesArePresent) {
+  TJGdata JG;
+  SetPath(JG, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}});
+  JG.IPoints[4].flg = false;
+  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), 98);
+  ExpectPieces(ReadPieces(JG), {Line(0, 0, 10, 0), Line(10, 0, 20, 0)});
+}
+
+TEST(GeneratorWalk, FirstPointIsTakenWithoutLookingAtItsFlag) {
+  TJGdata JG;
+  SetPath(JG, {{3, 4}, {13, 4}});
+  JG.IPoints[1].flg = false;
+  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), 98);
+  ExpectPieces(ReadPieces(JG), {Line(3, 4, 13, 4)});
+}
+
+// 99 picked points on the line y = x: point k at (k, k).
+std::vector<Pt> FullPath() {
+  std::vector<Pt> points;
+  for (int k = 1; k <= 99; ++k) points.push_back({double(k), double(k)});
+  return points;
+}
+
+TEST(GeneratorWalk, AFullPathHas98SegmentsEndingAtPoint99) {
+  for (int32_t limit : {98, 99, 1000, INT_MAX}) {
+    const auto pieces = Draw(FullPath(), {.ltyp = -1, .limit = limit});
+    ASSERT_EQ(pieces.size(), 98u) << limit;
+    ExpectPieces({pieces.back()}, {Line(98, 98, 99, 99)});
+  }
+}
+
+// A preset number outside 1..12 or a preset without pattern draws the plain path; a list index
+// outside -1..14 draws nothing.
+struct PresetCase {
+  int32_t no;
+  int32_t ltypOfNo;
+  bool plainPath;  // else nothing
+};
+
+TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
+  const PresetCase cases[] = {
+      {0, Case(5), true},   {13, Case(5), true},  {-1, Case(5), true}, {INT_MIN, Case(5), true},
+      {1, -1, true},        {12, -1, true},       {1, 15, false},      {1, -2, false},
+      {7, INT_MAX, false},  {7, INT_MIN, false},
+  };
+  for (const PresetCase& c : cases) {
+    TPresets presets = PresetsFor(Case(5), 1.0, 1.0);
+    presets.ltyp.fill(Case(5));  // every preset a zigzag, unless chosen otherwise below
+    presets.no = c.no;
+    if (c.no >= 1 && c.no <= 12) presets.ltyp[static_cast<size_t>(c.no)] = c.ltypOfNo;
+    TJGdata JG;
+    SetPath(JG, {{0, 0}, {10, 0}, {10, 5}});
+    DrawSpecialLine(JG, presets, 98);
+    if (c.plainPath) {
+      ExpectPieces(ReadPieces(JG), {Line(0, 0, 10, 0), Line(10, 0, 10, 5)});
+    } else {
+      EXPECT_EQ(JG.t_MemN, 0) << "no " << c.no << " ltyp " << c.ltypOfNo;
+    }
+  }
+}
+
+TEST(GeneratorPreset, TheChosenPresetsPitchAndWidthAreUsed) {
+  TPresets presets = PresetsFor(Case(1), 10, 100);
+  presets.no = 5;
+  presets.ltyp[5] = Case(1);
+  presets.wid[5] = 2.0;
+  TJGdata JG;
+  SetPath(JG, {{0, 0}, {10, 0}});
+  DrawSpecialLine(JG, presets, 98);
+  // Double line of width 2: y = 1, then y = -1.
+  ExpectPieces(ReadPieces(JG), {Line(0, 1, 10, 1), Line(0, -1, 10, -1)});
+}
+
+TEST(GeneratorPlainPath, CoincidentPointsDrawNothingForTheirSegment) {
+  ExpectPieces(Draw({{0, 0}, {10, 0}, {10, 0}, {20, 0}}, {.ltyp = -1}),
+               {Line(0, 0, 10, 0), Line(10, 0, 20, 0)});
+}
+
+TEST(GeneratorPlainPath, DrawsThePickedPointsUnchanged) {
+  ExpectPieces(Draw({{-1.5, 2.25}, {1e6, -3e-3}}, {.ltyp = -1, .pitch = 0, .width = -4}),
+               {Line(-1.5, 2.25, 1e6, -3e-3)}, 1e-12);
+}
+
+// Pitched line patterns (5..11) draw a segment shorter than one pitch as one plain line; shape
+// chains (12..15) draw nothing for it.
+TEST(GeneratorPitchedLayout, ShortSegmentIsOnePlainLineOrNothing) {
+  for (int32_t c = 5; c <= 15; ++c) {
+    const auto pieces = Draw({{0, 0}, {9.99, 0}}, {.ltyp = Case(c), .pitch = 10, .width = 4});
+    if (c <= 11) {
+      ExpectPieces(pieces, {Line(0, 0, 9.99, 0)});
+    } else {
+      EXPECT_TRUE(pieces.empty()) << "case " << c;
+    }
+  }
+}
+
+// A segment of 30 with a pitch of 10: remainder 0, so the lead-in and lead-out have length 0 and
+// are dropped. What is left: 2 strokes per repeat (cases 5, 6), plus the closing stroke (7); one
+// arc per repeat (8, 9), two (10, 11); 4 lines per shape (12, 13), 1 ellipse (14), 2k - 1 (15).
+TEST(GeneratorPitchedLayout, WholeMultipleOfThePitchHasNoLeadLines) {
+  const size_t expected[16] = {0, 0, 0, 0, 0, 6, 6, 7, 3, 3, 6, 6, 12, 12, 3, 5};
+  for (int32_t c = 5; c <= 15; ++c) {
+    const auto pieces = Draw({{0, 0}, {30, 0}}, {.ltyp = Case(c), .pitch = 10, .width = 4});
+    EXPECT_EQ(pieces.size(), expected[c]) << "case " << c;
+    for (const Piece& p : pieces) {
+      if (p.arc) continue;
+      // No piece of a zigzag lies on the path: each one leaves it or comes back to it.
+      if (c <= 7) {
+        EXPECT_FALSE(p.v[1] == 0 && p.v[3] == 0) << "case " << c;
+      }
+    }
+  }
+}
+
+// A pitch of 0 (only a hand-edited settings file holds one) would divide by zero: every pitched
+// pattern draws each segment as one plain line instead.
+TEST(GeneratorPitchedLayout, PitchZeroDrawsThePlainPath) {
+  for (int32_t c = 5; c <= 15; ++c) {
+    for (double zero : {0.0, -0.0}) {
+      ExpectPieces(Draw({{0, 0}, {25, 0}, {25, 25}}, {.ltyp = Case(c), .pitch = zero, .width = 4}),
+                   {Line(0, 0, 25, 0), Line(25, 0, 25, 25)});
+    }
+  }
+}
+
+// The parallel lines never look at the pitch.
+TEST(GeneratorPitchedLayout, PitchZeroLeavesParallelLinesAlone) {
+  ExpectPieces(Draw({{0, 0}, {10, 0}}, {.ltyp = Case(1), .pitch = 0, .width = 2}),
+               {Line(0, 1, 10, 1), Line(0, -1, 10, -1)});
+}
+
+}  // namespace
+}  // namespace generator_test
