@@ -1,7 +1,11 @@
 // The legacy code page: the system's ANSI code page on Windows, CP932 or SPECLINE_CODEPAGE
-// elsewhere. Bytes that the code page does not define become U+FFFD and the conversion goes on;
-// characters it cannot represent are written as '?' on both systems (no best-fit look-alikes,
-// so that the same text gives the same bytes everywhere).
+// elsewhere. Bytes that the code page does not define become U+FFFD and the conversion goes on.
+// Characters it cannot represent are written as '?', one per UTF-16 code unit, on both systems
+// (that is what Windows does; best-fit look-alikes are switched off, so that the same text gives
+// the same bytes everywhere).
+#include "codepage.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -12,17 +16,13 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
-#include <climits>
 #else
 #include <iconv.h>
 
-#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
 #endif
 
 namespace platform {
@@ -31,10 +31,36 @@ namespace platform {
 
 namespace {
 
-// Win32 conversions take int lengths; larger texts go in pieces cut where no character can
-// continue. A byte below 0x40 is never the second byte of an ANSI code page's double-byte
-// character, so a piece may end right after one.
+// Win32 conversions take int lengths; larger texts go in pieces.
 constexpr std::size_t kMaxPieceBytes = std::size_t{1} << 28;
+
+using LeadByteTable = std::array<bool, 256>;
+
+// Which bytes start a double-byte character in the ANSI code page.
+LeadByteTable LeadBytes() {
+  LeadByteTable lead{};
+  CPINFO info{};
+  if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2) {
+    for (int k = 0; k + 1 < MAX_LEADBYTES && info.LeadByte[k] != 0; k += 2) {
+      for (int b = info.LeadByte[k]; b <= info.LeadByte[k + 1]; ++b) lead[b] = true;
+    }
+  }
+  return lead;
+}
+
+bool IsLead(const LeadByteTable& lead, char b) { return lead[static_cast<unsigned char>(b)]; }
+
+// The last character boundary at or before `limit`, walking from `from` (itself a boundary).
+std::size_t BoundaryBefore(const LeadByteTable& lead, std::string_view bytes, std::size_t from,
+                           std::size_t limit) {
+  std::size_t i = from;
+  while (i < limit) {
+    const std::size_t length = IsLead(lead, bytes[i]) ? 2 : 1;
+    if (i + length > limit) break;
+    i += length;
+  }
+  return i;
+}
 
 bool ConvertStrict(std::string_view bytes, std::u16string& out) {
   if (bytes.empty()) return true;
@@ -53,31 +79,13 @@ bool ConvertStrict(std::string_view bytes, std::u16string& out) {
   return true;
 }
 
-// Which bytes start a double-byte character in the ANSI code page.
-std::array<bool, 256> LeadBytes() {
-  std::array<bool, 256> lead{};
-  CPINFO info{};
-  if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2) {
-    for (int k = 0; k + 1 < MAX_LEADBYTES && info.LeadByte[k] != 0; k += 2) {
-      for (int b = info.LeadByte[k]; b <= info.LeadByte[k + 1]; ++b) lead[b] = true;
-    }
-  }
-  return lead;
-}
-
-std::size_t CharLength(const std::array<bool, 256>& lead, std::string_view bytes, std::size_t at) {
-  return lead[static_cast<unsigned char>(bytes[at])] && at + 1 < bytes.size() ? 2 : 1;
-}
-
 // A piece that failed as a whole: halve it at a character boundary until the pieces are small,
 // then go character by character, so a large file with one bad byte stays fast.
-void ConvertTolerant(const std::array<bool, 256>& lead, std::string_view bytes,
-                     std::u16string& out) {
+void ConvertTolerant(const LeadByteTable& lead, std::string_view bytes, std::u16string& out) {
   if (ConvertStrict(bytes, out)) return;
   constexpr std::size_t kCharByCharBelow = 64;
   if (bytes.size() >= kCharByCharBelow) {
-    std::size_t middle = 0;
-    while (middle < bytes.size() / 2) middle += CharLength(lead, bytes, middle);
+    const std::size_t middle = BoundaryBefore(lead, bytes, 0, bytes.size() / 2);
     if (middle > 0 && middle < bytes.size()) {
       ConvertTolerant(lead, bytes.substr(0, middle), out);
       ConvertTolerant(lead, bytes.substr(middle), out);
@@ -86,7 +94,7 @@ void ConvertTolerant(const std::array<bool, 256>& lead, std::string_view bytes,
   }
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const std::size_t length = CharLength(lead, bytes, i);
+    const std::size_t length = IsLead(lead, bytes[i]) && i + 1 < bytes.size() ? 2 : 1;
     if (ConvertStrict(bytes.substr(i, length), out)) {
       i += length;
     } else {
@@ -98,24 +106,26 @@ void ConvertTolerant(const std::array<bool, 256>& lead, std::string_view bytes,
 
 }  // namespace
 
-std::u16string DecodeLegacy(std::string_view bytes) {
-  std::u16string out;
-  if (GetACP() == CP_UTF8) {
-    detail::AppendUtf8Decoded(bytes, out);
-    return out;
+struct detail::LegacyDecoder::State {
+  bool utf8 = GetACP() == CP_UTF8;
+  LeadByteTable lead = LeadBytes();
+};
+
+std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last,
+                                          std::u16string& out) {
+  if (state_->utf8) return AppendUtf8Decoded(bytes, last, out);
+  const LeadByteTable& lead = state_->lead;
+  // A lead byte at the very end waits for its second byte in the next piece.
+  const std::size_t end = last ? bytes.size() : BoundaryBefore(lead, bytes, 0, bytes.size());
+  std::size_t done = 0;
+  while (done < end) {
+    const std::size_t piece =
+        end - done <= kMaxPieceBytes ? end : BoundaryBefore(lead, bytes, done, done + kMaxPieceBytes);
+    const std::string_view part = bytes.substr(done, piece - done);
+    if (!ConvertStrict(part, out)) ConvertTolerant(lead, part, out);
+    done = piece;
   }
-  out.reserve(bytes.size());
-  if (bytes.size() <= kMaxPieceBytes && ConvertStrict(bytes, out)) return out;
-  const std::array<bool, 256> lead = LeadBytes();
-  while (!bytes.empty()) {
-    std::size_t cut = std::min(bytes.size(), kMaxPieceBytes);
-    if (cut < bytes.size()) {
-      while (cut > 1 && static_cast<unsigned char>(bytes[cut - 1]) >= 0x40) --cut;
-    }
-    ConvertTolerant(lead, bytes.substr(0, cut), out);
-    bytes.remove_prefix(cut);
-  }
-  return out;
+  return end;
 }
 
 std::string EncodeLegacy(std::u16string_view text) {
@@ -134,8 +144,8 @@ std::string EncodeLegacy(std::u16string_view text) {
     // Some code pages refuse the flags; they get the system's own defaults.
     DWORD flags = WC_NO_BEST_FIT_CHARS;
     const char* defaultChar = "?";
-    int needed = WideCharToMultiByte(codePage, flags, wide, inLength, nullptr, 0, defaultChar,
-                                     nullptr);
+    int needed =
+        WideCharToMultiByte(codePage, flags, wide, inLength, nullptr, 0, defaultChar, nullptr);
     if (needed <= 0) {
       flags = 0;
       defaultChar = nullptr;
@@ -161,9 +171,6 @@ constexpr const char* kDefaultCodePage = "CP932";
 constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE"
                                                                                  : "UTF-16BE";
 
-// One conversion descriptor per direction, opened for the code page in effect and kept while
-// the code page stays the same (the environment is consulted on every call, so a test or a
-// caller may switch it).
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -180,112 +187,124 @@ class Converter {
   iconv_t cd_;
 };
 
-struct CodePageConverters {
-  std::string name;
-  Converter decoder;
-  Converter encoder;
-
-  explicit CodePageConverters(std::string codePage)
-      : name(std::move(codePage)),
-        decoder(kUtf16Native, name.c_str()),
-        encoder(name.c_str(), kUtf16Native) {}
-  bool valid() const { return decoder.valid() && encoder.valid(); }
-};
+enum class Direction { ToText, FromText };
 
 std::string ConfiguredCodePage() {
   const char* configured = std::getenv("SPECLINE_CODEPAGE");
   return configured != nullptr && *configured != '\0' ? configured : kDefaultCodePage;
 }
 
-// The converters for the code page in effect; a name that iconv does not know falls back to
+// A descriptor for the code page in effect; a name that iconv does not know falls back to
 // CP932, so a mistyped setting still reads the host's files.
-const CodePageConverters& Converters() {
-  thread_local std::unique_ptr<CodePageConverters> current;
-  const std::string wanted = ConfiguredCodePage();
-  if (!current || current->name != wanted) {
-    current.reset();
-    auto fresh = std::make_unique<CodePageConverters>(wanted);
-    if (!fresh->valid()) {
-      fresh = std::make_unique<CodePageConverters>(kDefaultCodePage);
-      fresh->name = wanted;  // remember the request, so it is not retried on every call
-    }
-    current = std::move(fresh);
-  }
-  return *current;
+std::unique_ptr<Converter> OpenConverter(Direction direction, const std::string& codePage) {
+  auto open = [direction](const char* name) {
+    return direction == Direction::ToText ? std::make_unique<Converter>(kUtf16Native, name)
+                                          : std::make_unique<Converter>(name, kUtf16Native);
+  };
+  std::unique_ptr<Converter> converter = open(codePage.c_str());
+  if (!converter->valid()) converter = open(kDefaultCodePage);
+  return converter;
 }
 
-// Runs input through cd into code units of type Output::value_type. A piece the descriptor
-// rejects (EILSEQ: not in the code page; EINVAL: cut short at the end) is replaced by
-// `replacement` and `skip(rest)` bytes of it are passed over; the run then goes on.
+// Runs input through cd, appending code units of type Output::value_type to out. A piece the
+// descriptor rejects (EILSEQ: not in the code page; EINVAL: cut short at the end of the last
+// piece) is replaced by `replacement` and `skip(rest)` bytes of it are passed over. When not
+// `last`, a cut-short character stays unused. Returns how many input bytes were used.
 template <typename Output, typename Skip>
-Output Convert(iconv_t cd, std::string_view input, std::size_t initialUnits,
-               typename Output::value_type replacement, Skip skip) {
+std::size_t RunIconv(iconv_t cd, std::string_view input, bool last, Output& out,
+                     typename Output::value_type replacement, Skip skip) {
   using Unit = typename Output::value_type;
-  Output out(initialUnits + 8, Unit{});
+  const std::size_t start = out.size();
   std::size_t usedBytes = 0;
+  out.resize(start + input.size() + 8);
+  auto room = [&] { return (out.size() - start) * sizeof(Unit) - usedBytes; };
+  auto grow = [&] { out.resize(start + (out.size() - start) * 2 + 8); };
 
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // start from the initial shift state
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
-  bool flushing = false;
-  for (;;) {
-    char* outStart = reinterpret_cast<char*>(out.data()) + usedBytes;
+  while (inLeft > 0) {
+    char* outStart = reinterpret_cast<char*>(out.data() + start) + usedBytes;
     char* outPtr = outStart;
-    std::size_t outLeft = out.size() * sizeof(Unit) - usedBytes;
-    const std::size_t result = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
-                                        : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    std::size_t outLeft = room();
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     usedBytes += static_cast<std::size_t>(outPtr - outStart);
-    if (result != static_cast<std::size_t>(-1)) {
-      if (flushing) break;
-      if (inLeft == 0) flushing = true;
-      continue;
-    }
+    if (result != static_cast<std::size_t>(-1)) continue;
     if (errno == E2BIG) {
-      out.resize(out.size() * 2 + 8);
+      grow();
       continue;
     }
-    if (flushing) break;  // a shift state that cannot be closed: nothing more to write
-    if (outLeft < sizeof(Unit)) out.resize(out.size() * 2 + 8);
-    std::memcpy(reinterpret_cast<char*>(out.data()) + usedBytes, &replacement, sizeof(Unit));
+    if (errno == EINVAL && !last) break;
+    if (room() < sizeof(Unit)) grow();
+    std::memcpy(reinterpret_cast<char*>(out.data() + start) + usedBytes, &replacement,
+                sizeof(Unit));
     usedBytes += sizeof(Unit);
     const std::size_t skipped = std::min(inLeft, skip(std::string_view(in, inLeft)));
     in += skipped;
     inLeft -= skipped;
-    if (inLeft == 0) flushing = true;
   }
-  out.resize(usedBytes / sizeof(Unit));
-  return out;
+  // At the end a stateful code page returns to its initial state.
+  while (last) {
+    char* outStart = reinterpret_cast<char*>(out.data() + start) + usedBytes;
+    char* outPtr = outStart;
+    std::size_t outLeft = room();
+    const std::size_t result = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    usedBytes += static_cast<std::size_t>(outPtr - outStart);
+    if (result == static_cast<std::size_t>(-1) && errno == E2BIG) {
+      grow();
+      continue;
+    }
+    break;
+  }
+  out.resize(start + usedBytes / sizeof(Unit));
+  return input.size() - inLeft;
 }
+
+std::size_t SkipOneByte(std::string_view) { return 1; }
 
 }  // namespace
 
-std::u16string DecodeLegacy(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  // One code unit per byte is enough for CP932 and its kin; others grow the buffer on demand.
-  return Convert<std::u16string>(Converters().decoder.get(), bytes, bytes.size(),
-                                 detail::kReplacementChar,
-                                 [](std::string_view) { return std::size_t{1}; });
+struct detail::LegacyDecoder::State {
+  std::unique_ptr<Converter> converter = OpenConverter(Direction::ToText, ConfiguredCodePage());
+};
+
+std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last,
+                                          std::u16string& out) {
+  return RunIconv(state_->converter->get(), bytes, last, out, kReplacementChar, SkipOneByte);
 }
 
 std::string EncodeLegacy(std::u16string_view text) {
-  if (text.empty()) return {};
+  // The descriptor is kept while the code page stays the same; the environment is consulted
+  // on every call, so a caller may switch it.
+  struct Cached {
+    std::string codePage;
+    std::unique_ptr<Converter> converter;
+  };
+  thread_local Cached cached;
+  const std::string codePage = ConfiguredCodePage();
+  if (!cached.converter || cached.codePage != codePage) {
+    cached.converter = OpenConverter(Direction::FromText, codePage);
+    cached.codePage = codePage;
+  }
+  const iconv_t cd = cached.converter->get();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial shift state
+
+  std::string out;
   const std::string_view input(reinterpret_cast<const char*>(text.data()),
                                text.size() * sizeof(char16_t));
-  // A character the code page lacks is one code unit, or two for a surrogate pair.
-  auto skipCharacter = [](std::string_view rest) -> std::size_t {
-    if (rest.size() >= 4) {
-      char16_t first = 0;
-      char16_t second = 0;
-      std::memcpy(&first, rest.data(), 2);
-      std::memcpy(&second, rest.data() + 2, 2);
-      if (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF) return 4;
-    }
-    return 2;
-  };
-  return Convert<std::string>(Converters().encoder.get(), input, text.size() * 2, '?',
-                              skipCharacter);
+  // One '?' per code unit the code page lacks, as Windows writes them.
+  RunIconv(cd, input, true, out, '?', [](std::string_view) { return sizeof(char16_t); });
+  return out;
 }
 
 #endif
+
+detail::LegacyDecoder::LegacyDecoder() : state_(std::make_unique<State>()) {}
+detail::LegacyDecoder::~LegacyDecoder() = default;
+
+std::u16string DecodeLegacy(std::string_view bytes) {
+  std::u16string out;
+  detail::LegacyDecoder().Decode(bytes, true, out);
+  return out;
+}
 
 }  // namespace platform

@@ -1,66 +1,167 @@
-// Text files as lines: the byte-order mark picks the decoder, the text is split in one pass,
-// and saving joins the lines with CR LF and replaces the file in one go.
+// Text files as lines. The file is read whole; the byte-order mark picks the decoder, which
+// works through the bytes in blocks and hands each block's text straight to the line splitter,
+// so the whole text never exists a second time beside the lines.
 #include "textfile.h"
 
 #include <new>
+#include <optional>
 
+#include "codepage.h"
 #include "filebytes.h"
+#include "load_blocks.h"
 #include "unicode.h"
 
 namespace platform {
 
 namespace {
 
+using detail::kLoadBlockBytes;
+
 bool StartsWith(std::string_view bytes, std::string_view mark) {
   return bytes.substr(0, mark.size()) == mark;
 }
 
-struct Decoded {
-  TextEncoding encoding;
-  std::u16string text;
-};
-
-Decoded DecodeByMark(std::string_view bytes) {
-  Decoded decoded{TextEncoding::Legacy, {}};
+TextEncoding EncodingByMark(std::string_view bytes, std::size_t& markLength) {
+  markLength = 0;
   if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    decoded.encoding = TextEncoding::Utf8Bom;
-    bytes.remove_prefix(3);
-    decoded.text.reserve(bytes.size());
-    detail::AppendUtf8Decoded(bytes, decoded.text);
-  } else if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
-    const bool bigEndian = bytes[0] == '\xFE';
-    decoded.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-    bytes.remove_prefix(2);
-    detail::AppendUtf16Decoded(bytes, bigEndian, decoded.text);
-  } else {
-    decoded.text = DecodeLegacy(bytes);
+    markLength = 3;
+    return TextEncoding::Utf8Bom;
   }
-  return decoded;
+  if (StartsWith(bytes, "\xFF\xFE")) {
+    markLength = 2;
+    return TextEncoding::Utf16LE;
+  }
+  if (StartsWith(bytes, "\xFE\xFF")) {
+    markLength = 2;
+    return TextEncoding::Utf16BE;
+  }
+  return TextEncoding::Legacy;
 }
 
-// Splits at CR LF, lone CR and lone LF. A break at the very end starts no further line, so an
-// empty text has no lines and "a\r\n" has one.
-std::vector<std::u16string> SplitLines(std::u16string&& text) {
-  const std::size_t n = text.size();
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+// How many lines the text will have at most, to size the list once: ten million empty lines
+// would otherwise be copied again at every doubling. CR and LF are single bytes in UTF-8 and in
+// the legacy code pages, whose other characters never contain those bytes.
+std::size_t LineCountHint(std::string_view text, TextEncoding encoding) {
   std::size_t breaks = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n'))) ++breaks;
+  if (IsUtf16(encoding)) {
+    const std::size_t low = encoding == TextEncoding::Utf16LE ? 0 : 1;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+      if (text[i + 1 - low] == '\0' && (text[i + low] == '\n' || text[i + low] == '\r')) {
+        ++breaks;
+      }
+    }
+  } else {
+    for (char c : text) breaks += (c == '\n' || c == '\r') ? 1 : 0;
   }
+  return breaks + 1;
+}
+
+// Cuts a text that arrives in blocks into lines at CR LF, lone CR and lone LF. A break at the
+// very end starts no further line, so an empty text has no lines and "a\r\n" has one.
+class LineSplitter {
+ public:
+  explicit LineSplitter(std::vector<std::u16string>& lines) : lines_(lines) {}
+
+  // `unitsLeft` bounds the text from this block on; a line that outgrows a block reserves room for
+  // it once instead of doubling its way up (a 50 MB file may be a single line).
+  void Append(std::u16string_view text, std::size_t unitsLeft) {
+    std::size_t i = 0;
+    if (afterCr_ && !text.empty()) {
+      if (text[0] == u'\n') i = 1;  // the LF of a CR LF split between two blocks
+      afterCr_ = false;
+    }
+    const std::size_t n = text.size();
+    while (i < n) {
+      std::size_t end = i;
+      while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
+      if (!reservedForLongLine_ && current_.size() + (end - i) > kLoadBlockBytes) {
+        current_.reserve(current_.size() + unitsLeft);
+        reservedForLongLine_ = true;
+      }
+      current_.append(text, i, end - i);
+      if (end == n) break;
+      EndLine();
+      if (text[end] == u'\r') {
+        if (end + 1 == n) {
+          afterCr_ = true;
+        } else if (text[end + 1] == u'\n') {
+          ++end;
+        }
+      }
+      i = end + 1;
+    }
+  }
+
+  void Finish() {
+    if (!current_.empty()) EndLine();
+  }
+
+ private:
+  void EndLine() {
+    // A line that reserved far more than it used gives the rest back.
+    if (reservedForLongLine_ && current_.capacity() > 2 * current_.size()) current_.shrink_to_fit();
+    lines_.push_back(std::move(current_));
+    current_.clear();
+    reservedForLongLine_ = false;
+  }
+
+  std::vector<std::u16string>& lines_;
+  std::u16string current_;
+  bool afterCr_ = false;
+  bool reservedForLongLine_ = false;
+};
+
+// The decoder the mark chose, with the same piece-by-piece contract for every encoding.
+class BlockDecoder {
+ public:
+  explicit BlockDecoder(TextEncoding encoding) : encoding_(encoding) {
+    if (encoding_ == TextEncoding::Legacy) legacy_.emplace();
+  }
+  std::size_t Decode(std::string_view bytes, bool last, std::u16string& out) {
+    switch (encoding_) {
+      case TextEncoding::Utf8Bom: return detail::AppendUtf8Decoded(bytes, last, out);
+      case TextEncoding::Utf16LE: return detail::AppendUtf16Decoded(bytes, false, last, out);
+      case TextEncoding::Utf16BE: return detail::AppendUtf16Decoded(bytes, true, last, out);
+      case TextEncoding::Legacy: break;
+    }
+    return legacy_->Decode(bytes, last, out);
+  }
+
+ private:
+  TextEncoding encoding_;
+  std::optional<detail::LegacyDecoder> legacy_;
+};
+
+std::vector<std::u16string> DecodeLines(std::string_view text, TextEncoding encoding) {
   std::vector<std::u16string> lines;
-  if (breaks == 0) {
-    if (n > 0) lines.push_back(std::move(text));  // one line needs no copy
-    return lines;
+  lines.reserve(LineCountHint(text, encoding));
+  LineSplitter splitter(lines);
+  BlockDecoder decoder(encoding);
+  std::u16string block;
+  // Code units never outnumber bytes, in UTF-8, UTF-16 or the legacy code pages.
+  const std::size_t unitsPerByteDivisor = IsUtf16(encoding) ? 2 : 1;
+  while (!text.empty()) {
+    std::string_view piece = text.substr(0, kLoadBlockBytes);
+    bool last = piece.size() == text.size();
+    block.clear();
+    std::size_t used = decoder.Decode(piece, last, block);
+    if (used == 0 && !last) {
+      // Not even one character in a whole block: cannot happen with the code pages in use,
+      // but never loop forever.
+      piece = text;
+      last = true;
+      block.clear();
+      used = decoder.Decode(piece, last, block);
+    }
+    text.remove_prefix(used);
+    splitter.Append(block, block.size() + text.size() / unitsPerByteDivisor + 1);
+    if (last) break;
   }
-  lines.reserve(breaks + 1);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') continue;
-    lines.emplace_back(text, start, i - start);
-    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.emplace_back(text, start, n - start);
+  splitter.Finish();
   return lines;
 }
 
@@ -69,12 +170,11 @@ std::vector<std::u16string> SplitLines(std::u16string&& text) {
 LoadedText LoadTextLines(std::u16string_view path) {
   LoadedText loaded;
   try {
-    std::optional<std::string> bytes = detail::ReadWholeFile(path);
+    const std::optional<std::string> bytes = detail::ReadWholeFile(path);
     if (!bytes) return loaded;
-    Decoded decoded = DecodeByMark(*bytes);
-    bytes.reset();  // the bytes are no longer needed while the lines are cut
-    loaded.encoding = decoded.encoding;
-    loaded.lines = SplitLines(std::move(decoded.text));
+    std::size_t markLength = 0;
+    loaded.encoding = EncodingByMark(*bytes, markLength);
+    loaded.lines = DecodeLines(std::string_view(*bytes).substr(markLength), loaded.encoding);
     loaded.ok = true;
   } catch (const std::bad_alloc&) {
     // Too large to hold: as unreadable.
@@ -86,10 +186,10 @@ LoadedText LoadTextLines(std::u16string_view path) {
 bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines,
                    bool utf8Bom) {
   try {
+    std::size_t units = 0;
+    for (const std::u16string& line : lines) units += line.size() + 2;
     std::string bytes;
     if (utf8Bom) {
-      std::size_t units = 0;
-      for (const std::u16string& line : lines) units += line.size() + 2;
       bytes.reserve(3 + units + units / 2);
       bytes = "\xEF\xBB\xBF";
       for (const std::u16string& line : lines) {
@@ -100,8 +200,6 @@ bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lin
       // Joined first and converted in one call, which also keeps a stateful code page's shift
       // state right across the line ends.
       std::u16string text;
-      std::size_t units = 0;
-      for (const std::u16string& line : lines) units += line.size() + 2;
       text.reserve(units);
       for (const std::u16string& line : lines) {
         text += line;

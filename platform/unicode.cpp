@@ -42,7 +42,7 @@ Utf8Lead ClassifyLead(std::uint8_t b) {
 
 }  // namespace
 
-void AppendUtf8Decoded(std::string_view bytes, std::u16string& out) {
+std::size_t AppendUtf8Decoded(std::string_view bytes, bool last, std::u16string& out) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -65,7 +65,10 @@ void AppendUtf8Decoded(std::string_view bytes, std::u16string& out) {
     int taken = 0;
     while (taken < lead.trailing) {
       const std::size_t at = i + 1 + static_cast<std::size_t>(taken);
-      if (at >= n) break;
+      if (at >= n) {
+        if (!last) return i;  // the rest of this character comes with the next piece
+        break;
+      }
       const std::uint8_t low = taken == 0 ? lead.secondLow : std::uint8_t{0x80};
       const std::uint8_t high = taken == 0 ? lead.secondHigh : std::uint8_t{0xBF};
       if (s[at] < low || s[at] > high) break;
@@ -79,9 +82,11 @@ void AppendUtf8Decoded(std::string_view bytes, std::u16string& out) {
     }
     i += 1 + static_cast<std::size_t>(taken);
   }
+  return n;
 }
 
-void AppendUtf16Decoded(std::string_view bytes, bool bigEndian, std::u16string& out) {
+std::size_t AppendUtf16Decoded(std::string_view bytes, bool bigEndian, bool last,
+                               std::u16string& out) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t pairs = bytes.size() / 2;
   out.reserve(out.size() + pairs + 1);
@@ -91,7 +96,10 @@ void AppendUtf16Decoded(std::string_view bytes, bool bigEndian, std::u16string& 
     const unsigned unit = bigEndian ? (first << 8) | second : (second << 8) | first;
     out.push_back(static_cast<char16_t>(unit));
   }
-  if (bytes.size() % 2 != 0) out.push_back(kReplacementChar);
+  if (bytes.size() % 2 == 0) return bytes.size();
+  if (!last) return bytes.size() - 1;
+  out.push_back(kReplacementChar);
+  return bytes.size();
 }
 
 void AppendUtf8Encoded(std::u16string_view text, std::string& out) {

@@ -9,12 +9,17 @@ namespace platform::detail {
 
 inline constexpr char16_t kReplacementChar = u'\uFFFD';
 
-// Appends the UTF-16 form of UTF-8 bytes (without a mark) to out.
-void AppendUtf8Decoded(std::string_view bytes, std::u16string& out);
+// The decoders take a file piece by piece. They append the text of bytes to out and return how
+// many bytes they used: all of them when `last`; otherwise a character cut off at the end stays
+// unused, and the caller hands those bytes in again at the front of the next piece.
 
-// Appends the UTF-16 text of bytes in UTF-16 of the given byte order (without a mark). An odd
-// last byte becomes U+FFFD; unpaired surrogates are kept as they are, like any code unit.
-void AppendUtf16Decoded(std::string_view bytes, bool bigEndian, std::u16string& out);
+// UTF-8 without its mark.
+std::size_t AppendUtf8Decoded(std::string_view bytes, bool last, std::u16string& out);
+
+// UTF-16 of the given byte order without its mark. An odd last byte of the file becomes U+FFFD;
+// unpaired surrogates are kept as they are, like any code unit.
+std::size_t AppendUtf16Decoded(std::string_view bytes, bool bigEndian, bool last,
+                               std::u16string& out);
 
 // Appends the UTF-8 form of text; an unpaired surrogate, which UTF-8 cannot carry, becomes the
 // three bytes of U+FFFD.

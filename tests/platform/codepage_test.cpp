@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "test_folder.h"
@@ -22,6 +23,8 @@ struct Cp932Case {
   std::string bytes;
   std::u16string text;
 };
+
+void PrintTo(const Cp932Case& c, std::ostream* os) { *os << c.name; }
 
 class Cp932RoundTrip : public testing::TestWithParam<Cp932Case> {};
 
@@ -61,6 +64,8 @@ struct InvalidCase {
   std::u16string text;
 };
 
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
+
 class DecodeLegacyInvalid : public testing::TestWithParam<InvalidCase> {};
 
 // A byte that starts no character of the code page becomes U+FFFD and decoding resumes at the
@@ -80,10 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"TwoBad", "\x90\x0A\x90", u"\uFFFD\n\uFFFD"}),
     CaseName<InvalidCase>);
 
-// Characters CP932 lacks become '?', one per character: a surrogate pair is one character.
+// Characters CP932 lacks become '?', one per UTF-16 code unit as Windows writes them: a
+// surrogate pair gives two.
 TEST(EncodeLegacy, UnrepresentableBecomesQuestionMark) {
   EXPECT_EQ(EncodeLegacy(u"a\u00E9b"), "a?b");
-  EXPECT_EQ(EncodeLegacy(u"[\U0001F600]"), "[?]");
+  EXPECT_EQ(EncodeLegacy(u"[\U0001F600]"), "[??]");
   EXPECT_EQ(EncodeLegacy(u"\u00E9\u00E9"), "??");
 }
 

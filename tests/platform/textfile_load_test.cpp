@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct LineEndCase {
   bool finalBreak;
 };
 
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+  *os << c.form->name << " breaks " << static_cast<int>(c.breaks) << (c.finalBreak ? " final" : "");
+}
+
 std::string FileBytes(const LineEndCase& c) {
   const EncodingForm& f = *c.form;
   std::string bytes = f.mark;
@@ -120,6 +125,8 @@ struct SplitCase {
   std::string bytes;
   Lines lines;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -177,6 +184,8 @@ struct DecodeCase {
   std::string bytes;
   Lines lines;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadDecode : public testing::TestWithParam<DecodeCase> {};
 

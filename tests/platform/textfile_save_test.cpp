@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct SaveCase {
   std::string bytes;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveBytes : public testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveBytes, WritesExactly) {
@@ -60,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"SupplementaryUtf8", {u"\U0001F600"}, true, "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n"},
         SaveCase{"UnpairedSurrogateUtf8", {std::u16string(u"\xDC00")}, true,
                  "\xEF\xBB\xBF\xEF\xBF\xBD\r\n"},
-        SaveCase{"UnrepresentableLegacy", {u"caf\u00E9 \U0001F600"}, false, "caf? ?\r\n"},
+        SaveCase{"UnrepresentableLegacy", {u"caf\u00E9 \U0001F600"}, false, "caf? ??\r\n"},
         SaveCase{"NulCharacter", {std::u16string(u"a\0b", 3)}, false, std::string("a\0b\r\n", 5)}),
     CaseName<SaveCase>);
 

@@ -1,0 +1,28 @@
+// The legacy code page, decoded piece by piece for files that are read in blocks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+// Decodes one text in the legacy code page that arrives in pieces. Decode appends the text of
+// bytes to out and returns how many bytes it used: all of them when `last`; otherwise a
+// character cut off at the end stays unused and is handed in again with the next piece. A
+// stateful code page keeps its shift state from piece to piece.
+class LegacyDecoder {
+ public:
+  LegacyDecoder();
+  ~LegacyDecoder();
+  LegacyDecoder(const LegacyDecoder&) = delete;
+  LegacyDecoder& operator=(const LegacyDecoder&) = delete;
+
+  std::size_t Decode(std::string_view bytes, bool last, std::u16string& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::detail
