@@ -26,7 +26,7 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
     // entities made from it are not both held in full at the peak.
     for (std::u16string& line : text.lines) {
       ParseTempLine(line);
-      std::u16string().swap(line);
+      if (!line.empty()) std::u16string().swap(line);
     }
   } catch (const std::exception&) {
     // Out of memory on an absurd file: keep what was parsed so far, like a file cut short.
