@@ -72,17 +72,24 @@ stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; xvfb_pid=; }
 # --- Wine: one prefix and one persistent server for the whole Windows run --------------------
 wineprefix=${SPECLINE_WINEPREFIX:-$root/build/windows/wineprefix}
 # The same settings as cmake/wine-run.sh, which runs each test executable.
-wine_env=(WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_env=(WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
           LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 wine_started=
-start_wine() {
+# Wine's own service processes (services.exe, explorer.exe ...) live as long as the server and
+# would inherit the output pipe of the first test that started them, and ctest waits for that pipe
+# to close. So they are started here, with no output, and with the display the tests will see.
+start_wine() {  # start_wine [DISPLAY=...]
   mkdir -p "$wineprefix"
   if [ ! -f "$wineprefix/system.reg" ]; then
-    env -u DISPLAY "${wine_env[@]}" wineboot --init >/dev/null 2>&1
+    env -u DISPLAY "${wine_env[@]}" wineboot --init </dev/null >/dev/null 2>&1
     # the registry is written when wineboot's server ends
     env "${wine_env[@]}" wineserver -w
   fi
-  env -u DISPLAY "${wine_env[@]}" wineserver -p && wine_started=1
+  # a server left behind by an interrupted run would keep its old processes
+  env "${wine_env[@]}" wineserver -k 2>/dev/null && env "${wine_env[@]}" wineserver -w
+  env -u DISPLAY "${wine_env[@]}" "$@" wineserver -p || return 1
+  wine_started=1
+  env -u DISPLAY "${wine_env[@]}" "$@" wine wineboot </dev/null >/dev/null 2>&1
 }
 stop_wine() {
   [ -n "$wine_started" ] || return 0
@@ -91,7 +98,7 @@ stop_wine() {
   wine_started=
 }
 
-cleanup() { stop_wine; stop_xvfb; }
+cleanup() { trap '' PIPE; stop_wine; stop_xvfb; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -99,31 +106,33 @@ trap 'exit 130' INT TERM
 passed=0
 failed=0
 failures=()
-# Adds the results of one ctest JUnit report to the totals.
+skipped=0
+# Adds the results of one ctest JUnit report to the totals. A test skipped on purpose (GTEST_SKIP,
+# DISABLED) counts in neither; one that could not run (executable not built) is a failure.
 count_junit() {
-  local report=$1 counts
+  local report=$1 ok bad skip names n
   [ -f "$report" ] || return 0
-  counts=$(python3 - "$report" <<'EOF'
+  read -r ok bad skip names < <(python3 - "$report" <<'EOF'
 import sys, xml.etree.ElementTree as ET
-ok = bad = 0
+ok = bad = skip = 0
 names = []
 for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
     status = case.get("status", "")
+    skipped = case.find("skipped")
     if status == "run":
         ok += 1
-    elif status in ("disabled", "notrun") and case.find("skipped") is not None and case.find("failure") is None:
-        pass  # disabled or skipped on purpose
+    elif status == "disabled" or (status == "notrun" and skipped is not None and
+                                  skipped.get("message") == "SKIP_REGULAR_EXPRESSION_MATCHED"):
+        skip += 1
     else:
         bad += 1
-        names.append(case.get("name", "?"))
-print(ok, bad, *names)
+        names.append(case.get("name", "?").replace(" ", "_"))
+print(ok, bad, skip, *names)
 EOF
 )
-  local ok bad names
-  read -r ok bad names <<<"$counts"
   passed=$((passed + ok))
   failed=$((failed + bad))
-  local n
+  skipped=$((skipped + skip))
   for n in $names; do failures+=("$current_preset: $n"); done
 }
 
@@ -163,16 +172,17 @@ run_preset() {
     phase_end
   fi
 
+  # cmake/wine-run.sh runs every test executable in this same prefix
+  [ "$preset" = windows ] && export SPECLINE_WINEPREFIX=$wineprefix
   phase "$preset: tests"
   run_ctest_without_display "$preset"
   phase_end
 
   phase "$preset: gui tests"
   if [ "$preset" = windows ]; then
-    # Wine's desktop process keeps the display (or the lack of one) that it first saw; a fresh
-    # server lets the window tests' processes start it again with the X display.
+    # Wine's desktop process keeps the display (or the lack of one) that it was started with.
     stop_wine
-    start_wine
+    start_wine DISPLAY="$gui_display"
   fi
   DISPLAY=$gui_display run_ctest "$preset" gui -L gui
   [ "$preset" = windows ] && stop_wine
@@ -202,6 +212,7 @@ done
 log "timings"
 printf '   %s\n' "${timings[@]}"
 printf '   %-28s %5ds\n' "total" $((SECONDS - total_start))
+[ "$skipped" -eq 0 ] || log "$skipped tests skipped"
 if [ ${#failures[@]} -gt 0 ]; then
   log "failed"
   printf '   %s\n' "${failures[@]}"

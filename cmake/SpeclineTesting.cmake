@@ -29,6 +29,14 @@ function(specline_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "windows;${ARG_LABELS}")
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "linux;${ARG_LABELS}")
+                         TEST_LIST ${name}_TESTS)
+    # gtest_discover_tests of CMake 3.25 splits a list-valued property, so the labels are set by
+    # a script of our own that CTest runs after the discovery.
+    set(labels linux ${ARG_LABELS})
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_script} "foreach(test IN LISTS ${name}_TESTS)\n"
+               "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n"
+               "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
   endif()
 endfunction()

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Runs a Windows executable under Wine with the build's own prefix and a Japanese locale, so that
 # the ANSI code page is 932 as on the machines the program is written for.
-# SPECLINE_WINEPREFIX may name the prefix; by default it sits in build/windows/wineprefix.
+# SPECLINE_WINEPREFIX may name the prefix. By default the executables of the windows preset use
+# build/windows/wineprefix (test.sh runs that one with a server of its own) and every other build
+# folder shares build/wineprefix-dev, so that a developer's test run and test.sh never meet.
 # No X display is needed unless the program opens a window; Wine's .NET and HTML installers are
-# switched off so that a first start never waits on a dialog.
+# switched off so that a first start never waits on a dialog, and no desktop menu entries are made.
 set -e
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${SPECLINE_WINEPREFIX:-$here/build/windows/wineprefix}
+exe_dir=$(cd "$(dirname "${1:-.}")" 2>/dev/null && pwd) || exe_dir=
+case "$exe_dir/" in
+  "$here/build/windows/"*) default_prefix=$here/build/windows/wineprefix ;;
+  *) default_prefix=$here/build/wineprefix-dev ;;
+esac
+export WINEPREFIX=${SPECLINE_WINEPREFIX:-$default_prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
