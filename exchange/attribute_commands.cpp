@@ -7,6 +7,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "single_line.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ int32_t ComponentOrZero(int32_t c) { return (c < 0 || c > 255) ? 0 : c; }
 }  // namespace
 
 void TJGdata::S_Comment(std::u16string_view s) {
-  std::u16string line = u"h#";
-  line += s;
-  SendMem(line);
+  SendMem(u"h#" + SingleLine(s));
 }
 
 void TJGdata::S_Area() {
@@ -73,7 +72,8 @@ void TJGdata::S_Col(int32_t col, int32_t mode) {
   SendMem(u"lc" + IntToText(col));
   w_Col = col;
   w_FlgCol = false;
-  w_FlgSCol = false;
+  // The RGB value of colour 10 stays as unknown as it was: "lc10" alone does not tell the host
+  // one, so a first RGB command must still be written even when it repeats the recorded value.
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
@@ -140,7 +140,8 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name{(fnt.empty() || fnt == u"<>") ? std::u16string_view{CurFont} : fnt};
+  const std::u16string name =
+      SingleLine((fnt.empty() || fnt == u"<>") ? std::u16string_view{CurFont} : fnt);
   if (!w_FlgFont && name == w_Font) return;
   // No closing quote: the host takes everything after the quote as the name.
   SendMem(u"cn\"$" + name);

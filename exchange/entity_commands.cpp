@@ -9,6 +9,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "degenerate.h"
+#include "single_line.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::u16string TextLine(std::u16string_view keyword, double x1, double y1, doubl
                         std::u16string_view text) {
   std::u16string line = NumberLine(keyword, {x1, y1, x2, y2});
   line += u" \"";
-  line += text;
+  line += SingleLine(text);
   return line;
 }
 

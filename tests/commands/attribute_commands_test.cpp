@@ -257,6 +257,7 @@ const CommandCase kCcAndFont[] = {
      },
      {"cn\"$<ＭＳ ゴシック>"}},
     {"FontEmptyCurrentGivesBareLine", [](TJGdata& d) { d.S_Font(u""); }, {"cn\"$"}},
+    {"FontLineBreaksBecomeBlanks", [](TJGdata& d) { d.S_Font(u"A\r\nB"); }, {"cn\"$A  B"}},
     {"FontCaseMatters",
      [](TJGdata& d) {
        d.S_Font(u"<a b>");
@@ -343,6 +344,8 @@ const CommandCase kStateless[] = {
     {"AttrIntegersZ5WinsOverZ4", [](TJGdata& d) { d.S_Attr(7, 0, 0, 1, 1); }, {"z1", "z5"}},
     {"Comment", [](TJGdata& d) { d.S_Comment(u"abc"); }, {"h#abc"}},
     {"CommentEmpty", [](TJGdata& d) { d.S_Comment(u""); }, {"h#"}},
+    {"CommentLineBreaksBecomeBlanks", [](TJGdata& d) { d.S_Comment(u"x\ny\r"); },
+     {"h#x y "}},
     {"CommentRepeated",
      [](TJGdata& d) {
        d.S_Comment(u" x ");
@@ -381,14 +384,17 @@ TEST(AttributeState, RgbColourRecordsColour10AndItsValue) {
   EXPECT_FALSE(I::w_FlgSCol(*d));
 }
 
-TEST(AttributeState, ColourClearsRgbForceFlag) {
+// "lc10" alone tells the host no RGB value, so the first RGB command after it is written even
+// when it repeats the value recorded at the start; otherwise a solid would take whatever RGB
+// value the host happened to hold for colour 10.
+TEST(AttributeState, Colour10AloneLeavesRgbValueUnknown) {
   auto d = WritingObject();
-  ASSERT_TRUE(I::w_FlgSCol(*d));
   d->S_Col(10, 0);
-  EXPECT_FALSE(I::w_FlgSCol(*d));
-  // Colour 10 is current and 0 is the recorded value, so an RGB line of 0 is held back.
+  EXPECT_TRUE(I::w_FlgSCol(*d));
   d->S_SCol(0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lc10"}));
+  d->S_SCol(0);
+  d->S_Col(10, 0);
+  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lc10", "lc10 0"}));
 }
 
 TEST(AttributeState, SilentCommandChangesNothing) {

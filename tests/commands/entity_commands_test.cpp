@@ -142,6 +142,8 @@ const CommandCase kTexts[] = {
     CASE("KeywordMinus1IsPlain", S_Text(-1, 1, 2, 3, 4, u"x"), "ch 1 2 3 4 \"x"),
     CASE("BlanksKeptBothEnds", S_Text(0, 0, 0, 1, 0, u" A B  "), "ch 0 0 1 0 \" A B  "),
     CASE("QuoteInsideKept", S_Text(0, 0, 0, 1, 0, u"a\"b"), "ch 0 0 1 0 \"a\"b"),
+    // A line break would end the command line early and hand the rest to the host as a command.
+    CASE("LineBreaksBecomeBlanks", S_Text(0, 0, 0, 1, 0, u"a\r\nlc5\n"), "ch 0 0 1 0 \"a  lc5 "),
     CASE("OnlyBlanksAndIdeographicSpaces", S_Text(0, 0, 0, 1, 0, u" \u3000 \u3000")),
     CASE("OnlyTab", S_Text(0, 0, 0, 1, 0, u"\t")),
     CASE("Empty", S_Text(0, 0, 0, 1, 0, u"")),
@@ -166,6 +168,8 @@ const CommandCase kDimensions[] = {
          "cs 0 0 1 0 \"1.4142135624"),
     CASE("LengthAtToleranceKept", S_Dim(0, 0, 1e-10, 0, 0, 0, 1, 0, u""), "msg", "0 0 1E-10 0",
          "cs 0 0 1 0 \"1E-10"),
+    CASE("LineBreakInTextBecomesBlank", S_Dim(0, 0, 30, 40, 0, 2, 10, 0, u"1\n2"), "msg",
+         "0 0 30 40", "cs 0 2 10 0 \"1 2"),
     CASE("ZeroLineDropped", S_Dim(3, 3, 3, 3, 0, 0, 1, 0, u"x")),
     CASE("LineBelowToleranceDropped", S_Dim(0, 0, 5e-11, 5e-11, 0, 0, 1, 0, u"x")),
     CASE("ZeroTextVectorDropped", S_Dim(0, 0, 10, 0, 0, 0, 0, 0, u"x")),

@@ -240,6 +240,14 @@ const ReemitCase kEntAll[] = {
      },
      {},
      {"lg0", "ly0", "lc10 255", "lw0", "sl 0 0 1 1", "sl 0 0 2 2", "lc10 256", "sl 0 0 3 3"}},
+    {"SolidAfterLineOfColour10StillWritesItsRgb",
+     [](TJGdata& d) {
+       d.A_Col(10, 0);
+       d.A_Line(0, 0, 1, 1);
+       d.A_Solid2(0, 0, 1, 1);  // RGB value 0, as recorded at the start
+     },
+     {},
+     {"lg0", "ly0", "lc10", "lt1", "lw0", "0 0 1 1", "lc10 0", "sl 0 0 1 1"}},
     {"LineWithColour10HasNoValue",
      [](TJGdata& d) {
        d.A_Col(10, 0);
