@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "dialog_layout.h"
 #include "window.h"
 
 namespace platform {
@@ -67,19 +68,6 @@ class MemoryLabel final : public Label {
   std::u16string text_;
 };
 
-// "RadioButton12" -> 12 when name is prefix followed by a number in first..last, else 0.
-int32_t NumberAfter(std::u16string_view name, std::u16string_view prefix, int32_t last) {
-  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
-  std::u16string_view digits = name.substr(prefix.size());
-  if (digits.size() > 2 || digits.front() == u'0') return 0;
-  int32_t value = 0;
-  for (char16_t c : digits) {
-    if (c < u'0' || c > u'9') return 0;
-    value = value * 10 + (c - u'0');
-  }
-  return value <= last ? value : 0;
-}
-
 class HeadlessWindow final : public Window {
  public:
   explicit HeadlessWindow(WindowEvents& events) : events_(events) {
@@ -109,15 +97,15 @@ class HeadlessWindow final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    int32_t i = NumberAfter(name, u"RadioButton", 12);
+    int32_t i = ControlNumber(name, u"RadioButton", 12);
     return i > 0 ? radios_[static_cast<size_t>(i - 1)].get() : nullptr;
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    int32_t i = NumberAfter(name, u"ComboBox", 12);
+    int32_t i = ControlNumber(name, u"ComboBox", 12);
     return i > 0 ? &combos_[static_cast<size_t>(i - 1)] : nullptr;
   }
   Edit* FindEdit(std::u16string_view name) override {
-    int32_t i = NumberAfter(name, u"Edit", 24);
+    int32_t i = ControlNumber(name, u"Edit", 24);
     return i > 0 ? &edits_[static_cast<size_t>(i - 1)] : nullptr;
   }
   Label* FindLabel(std::u16string_view name) override {

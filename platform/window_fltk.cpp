@@ -1,0 +1,338 @@
+// The preset dialog as a real window on Linux, drawn with FLTK.
+//
+// Only dialog mode comes here: the display is opened when the dialog is created, never in a batch
+// run. Where no X server can be reached the dialog falls back to the window without a display, so
+// dialog mode still ends normally (and still saves the settings file).
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/x.H>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog_layout.h"
+#include "keyboard.h"
+#include "unicode.h"
+#include "window.h"
+
+namespace platform {
+namespace {
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  detail::AppendUtf8Encoded(text, out);
+  return out;
+}
+
+std::u16string FromUtf8(const char* text) {
+  std::u16string out;
+  if (text != nullptr) detail::AppendUtf8Decoded(text, true, out);
+  return out;
+}
+
+// A menu item's text is a path for FLTK: "/" would open a submenu, "&" and "_" mean a shortcut
+// and a divider. The captions are plain text, so those characters are escaped.
+std::string MenuItemText(std::u16string_view caption) {
+  std::string escaped;
+  for (char c : ToUtf8(caption)) {
+    if (c == '/' || c == '\\' || c == '&' || c == '_') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+class FltkRadioButton final : public RadioButton {
+ public:
+  explicit FltkRadioButton(Fl_Round_Button* button) : button_(button) {}
+  bool Checked() const override { return button_->value() != 0; }
+  void SetChecked(bool checked) override {
+    if (checked) {
+      button_->setonly();  // unchecks the other radio buttons of the panel
+    } else {
+      button_->value(0);
+    }
+  }
+
+ private:
+  Fl_Round_Button* button_;
+};
+
+class FltkComboBox final : public ComboBox {
+ public:
+  explicit FltkComboBox(Fl_Choice* choice) : choice_(choice) {}
+  void ClearItems() override {
+    choice_->clear();
+    choice_->value(static_cast<const Fl_Menu_Item*>(nullptr));
+  }
+  void AddItem(std::u16string_view caption) override {
+    choice_->add(MenuItemText(caption).c_str());
+    // FLTK selects the first item it gets; a list here starts without a selection.
+    if (choice_->size() == 2) choice_->value(static_cast<const Fl_Menu_Item*>(nullptr));
+  }
+  int32_t ItemCount() const override {
+    int size = choice_->size();  // counts the terminating item too
+    return size > 0 ? size - 1 : 0;
+  }
+  int32_t ItemIndex() const override { return choice_->value(); }
+  void SetItemIndex(int32_t index) override {
+    if (index >= 0 && index < ItemCount()) {
+      choice_->value(index);
+    } else {
+      choice_->value(static_cast<const Fl_Menu_Item*>(nullptr));
+    }
+    choice_->redraw();
+  }
+
+ private:
+  Fl_Choice* choice_;
+};
+
+class FltkEdit final : public Edit {
+ public:
+  explicit FltkEdit(Fl_Input* input) : input_(input) {}
+  std::u16string Text() const override { return FromUtf8(input_->value()); }
+  // value() does not apply maximum_size(): the program may set longer texts than can be typed.
+  void SetText(std::u16string_view text) override { input_->value(ToUtf8(text).c_str()); }
+
+ private:
+  Fl_Input* input_;
+};
+
+class FltkLabel final : public Label {
+ public:
+  explicit FltkLabel(Fl_Box* box) : box_(box) {}
+  std::u16string Text() const override { return FromUtf8(box_->label()); }
+  void SetText(std::u16string_view text) override {
+    box_->copy_label(ToUtf8(text).c_str());
+    box_->redraw();
+  }
+
+ private:
+  Fl_Box* box_;
+};
+
+// The dialog window takes Enter and Escape before any control does, as a dialog's default and
+// cancel buttons do, wherever the mouse happens to be.
+class DialogWindow final : public Fl_Double_Window {
+ public:
+  DialogWindow(int width, int height, Fl_Widget* defaultButton, Fl_Widget* cancelButton)
+      : Fl_Double_Window(width, height), default_(defaultButton), cancel_(cancelButton) {}
+  void SetButtons(Fl_Widget* defaultButton, Fl_Widget* cancelButton) {
+    default_ = defaultButton;
+    cancel_ = cancelButton;
+  }
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && Fl::event_state(FL_ALT | FL_CTRL | FL_META) == 0) {
+      const int key = Fl::event_key();
+      if ((key == FL_Enter || key == FL_KP_Enter) && default_ != nullptr) {
+        default_->do_callback();
+        return 1;
+      }
+      if (key == FL_Escape && cancel_ != nullptr) {
+        cancel_->do_callback();
+        return 1;
+      }
+    }
+    return Fl_Double_Window::handle(event);
+  }
+
+ private:
+  Fl_Widget* default_;
+  Fl_Widget* cancel_;
+};
+
+// The program's icon: a double line with a zigzag on the dialog's green.
+std::unique_ptr<Fl_RGB_Image> MakeIcon(std::vector<unsigned char>& pixels) {
+  constexpr int kSize = 32;
+  pixels.assign(kSize * kSize * 3, 0);
+  auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    unsigned char* p = &pixels[static_cast<size_t>((y * kSize + x) * 3)];
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+  };
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) put(x, y, kDialogRed, kDialogGreen, kDialogBlue);
+  }
+  for (int x = 3; x < kSize - 3; ++x) {
+    put(x, 8, 0, 0, 128);
+    put(x, 12, 0, 0, 128);
+    int tooth = (x - 3) % 8;
+    put(x, 20 + (tooth < 4 ? tooth : 8 - tooth), 160, 0, 0);
+  }
+  return std::make_unique<Fl_RGB_Image>(pixels.data(), kSize, kSize, 3);
+}
+
+class FltkWindow final : public Window {
+ public:
+  FltkWindow(WindowEvents& events, std::u16string_view caption) : events_(events) {
+    Fl::disable_im();  // pitches and widths are typed in half-width digits
+    Fl::scheme("gtk+");
+    // The dialog's font at 13 pixels; fontconfig brings the nearest font that shows Japanese.
+    Fl::set_font(FL_HELVETICA, kDialogFontFltk);
+    FL_NORMAL_SIZE = kDialogFontPixels;
+    const Fl_Color background = fl_rgb_color(kDialogRed, kDialogGreen, kDialogBlue);
+
+    window_ = std::make_unique<DialogWindow>(kClientWidth, kClientHeight, nullptr, nullptr);
+    window_->copy_label(ToUtf8(caption).c_str());
+    window_->color(background);
+    window_->callback(&FltkWindow::OnWindowCallback, this);
+    icon_ = MakeIcon(iconPixels_);
+    window_->icon(icon_.get());
+
+    // Panel1 holds the rows; created first so that the keyboard order runs row by row, then to
+    // the buttons of Panel2.
+    auto* panel1 = new Fl_Group(0, 0, kClientWidth, kPanel1Height);
+    panel1->color(background);
+    panel1->box(FL_FLAT_BOX);
+    label1_ = MakeLabel(kLabel1Left, 0, u"ピッチ　 　幅　");
+    labelU_ = MakeLabel(kLabelULeft, 0, u"");
+    for (int row = 1; row <= 12; ++row) {
+      const int top = RowTop(row);
+      auto* radio = new Fl_Round_Button(kRadioLeft, top, kRadioWidth, kRadioHeight);
+      radio->type(FL_RADIO_BUTTON);
+      radio->copy_label(ToUtf8(u"\u3000").c_str());
+      radio->color(background);
+      radios_.push_back(std::make_unique<FltkRadioButton>(radio));
+
+      auto* choice = new Fl_Choice(kComboLeft, top, kComboWidth, kControlHeight);
+      choices_.push_back(std::make_unique<FltkComboBox>(choice));
+
+      for (int left : {kPitchLeft, kWidthLeft}) {
+        auto* input = new Fl_Input(left, top, kEditWidth, kControlHeight);
+        input->maximum_size(kEditMaxChars);
+        edits_.push_back(std::make_unique<FltkEdit>(input));
+      }
+    }
+    auto* messageBox = new Fl_Box(0, kPanel1Height - kLabelHeight, kClientWidth, kLabelHeight);
+    messageBox->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
+    labelM_ = std::make_unique<FltkLabel>(messageBox);
+    panel1->end();
+
+    auto* panel2 = new Fl_Group(0, kPanel1Height, kClientWidth, kPanel2Height);
+    panel2->color(background);
+    panel2->box(FL_FLAT_BOX);
+    okButton_ = new Fl_Return_Button(kOkLeft, kPanel1Height + kButtonTop, kOkWidth, kButtonHeight);
+    okButton_->copy_label(ToUtf8(u"ＯＫ (&Y)").c_str());
+    okButton_->callback(&FltkWindow::OnOkCallback, this);
+    auto* cancel = new Fl_Button(kCancelLeft, kPanel1Height + kButtonTop, kCancelWidth, kButtonHeight);
+    cancel->copy_label(ToUtf8(u"キャンセル (&N)").c_str());
+    cancel->callback(&FltkWindow::OnCancelCallback, this);
+    panel2->end();
+    window_->SetButtons(okButton_, cancel);
+
+    window_->resizable(panel1);
+    window_->end();
+    SetEscapeQuery([] { return Fl::get_key(FL_Escape) != 0; });
+  }
+
+  ~FltkWindow() override { SetEscapeQuery({}); }
+
+  int32_t Left() const override { return window_->x(); }
+  int32_t Top() const override { return window_->y(); }
+  void MoveTo(int32_t left, int32_t top) override { window_->position(left, top); }
+  bool Minimized() const override { return minimized_; }
+  void SetMinimized(bool minimized) override {
+    minimized_ = minimized;
+    if (!window_->shown()) return;
+    if (minimized) {
+      window_->iconize();
+    } else {
+      window_->show();
+    }
+  }
+
+  void Run() override {
+    if (shown_) return;
+    shown_ = true;
+    events_.OnShow();
+    if (closed_) return;
+    window_->show();
+    if (minimized_) window_->iconize();
+    while (!closed_ && window_->shown()) Fl::wait();
+    Close();  // the window went away some other way: still a close
+  }
+
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    events_.OnClose();
+    window_->hide();
+    Fl::flush();
+  }
+
+  RadioButton* FindRadioButton(std::u16string_view name) override {
+    int32_t i = ControlNumber(name, u"RadioButton", 12);
+    return i > 0 ? radios_[static_cast<size_t>(i - 1)].get() : nullptr;
+  }
+  ComboBox* FindComboBox(std::u16string_view name) override {
+    int32_t i = ControlNumber(name, u"ComboBox", 12);
+    return i > 0 ? choices_[static_cast<size_t>(i - 1)].get() : nullptr;
+  }
+  Edit* FindEdit(std::u16string_view name) override {
+    int32_t i = ControlNumber(name, u"Edit", 24);
+    return i > 0 ? edits_[static_cast<size_t>(i - 1)].get() : nullptr;
+  }
+  Label* FindLabel(std::u16string_view name) override {
+    if (name == u"Label1") return label1_.get();
+    if (name == u"LabelU") return labelU_.get();
+    if (name == u"LabelM") return labelM_.get();
+    return nullptr;
+  }
+
+ private:
+  std::unique_ptr<FltkLabel> MakeLabel(int left, int top, std::u16string_view text) {
+    auto* box = new Fl_Box(left, top, kLabelWidth, kLabelHeight);
+    box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    auto label = std::make_unique<FltkLabel>(box);
+    label->SetText(text);
+    return label;
+  }
+
+  // The title bar's close button (Escape is taken by the window before it could come here).
+  static void OnWindowCallback(Fl_Widget*, void* self) { static_cast<FltkWindow*>(self)->Close(); }
+  static void OnOkCallback(Fl_Widget*, void* self) { static_cast<FltkWindow*>(self)->events_.OnOk(); }
+  static void OnCancelCallback(Fl_Widget*, void* self) {
+    static_cast<FltkWindow*>(self)->events_.OnCancel();
+  }
+
+  WindowEvents& events_;
+  std::unique_ptr<DialogWindow> window_;
+  std::vector<unsigned char> iconPixels_;
+  std::unique_ptr<Fl_RGB_Image> icon_;
+  std::vector<std::unique_ptr<FltkRadioButton>> radios_;
+  std::vector<std::unique_ptr<FltkComboBox>> choices_;
+  std::vector<std::unique_ptr<FltkEdit>> edits_;
+  std::unique_ptr<FltkLabel> label1_, labelU_, labelM_;
+  Fl_Return_Button* okButton_ = nullptr;
+  bool shown_ = false;
+  bool closed_ = false;
+  bool minimized_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption) {
+  // FLTK ends the process when it cannot open its display, so the display is opened here first
+  // and handed over; without one, dialog mode gets the window without a display.
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return CreateHeadlessWindow(events);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return CreateHeadlessWindow(events);
+  fl_open_display(display);
+  return std::make_unique<FltkWindow>(events, caption);
+}
+
+}  // namespace platform
