@@ -18,7 +18,9 @@ using degenerate::SamePoint;
 constexpr int32_t kMaxWidth = 30000;
 constexpr int32_t kMaxPackedRgb = 16777215;
 
-int32_t ComponentOrZero(int32_t c) { return (c < 0 || c > 255) ? 0 : c; }
+int32_t ComponentOrZero(int32_t c) {
+  return (c < 0 || c > 255) ? 0 : c;
+}
 
 // Appends a blank record of one kind: its index entry first (naming it by its 0-based index),
 // then the record itself with the current attributes.
@@ -43,9 +45,13 @@ void WithExplicitAttr(const TJwwEntAttr& at, int32_t& count, std::vector<T>& ite
 
 // ---- Setters ---------------------------------------------------------------------------------
 
-void TJGdata::A_LGrp(int32_t lgrp) { w_LGrp = lgrp; }
+void TJGdata::A_LGrp(int32_t lgrp) {
+  w_LGrp = lgrp;
+}
 
-void TJGdata::A_Lay(int32_t lay) { w_Lay = lay; }
+void TJGdata::A_Lay(int32_t lay) {
+  w_Lay = lay;
+}
 
 void TJGdata::A_Col(int32_t col, int32_t mode) {
   if (mode == 1) col = ConvCol(col);
@@ -83,7 +89,9 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
+void TJGdata::A_Mbs(int32_t mbs) {
+  w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs;
+}
 
 void TJGdata::A_Font(std::u16string_view fnt) {
   w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : std::u16string{fnt};
@@ -307,15 +315,15 @@ void FillRingSolid(TJwwEntSldD& e, int32_t colour, double ax, double ay, double 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (degenerate::BadEllipse(ar, ah) || !degenerate::GoodSolidCCode(acod)) return;
-  FillEllipseSolid(NewEntity(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka,
-                   asa, ada, acod);
+  FillEllipseSolid(NewEntity(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa,
+                   ada, acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (degenerate::BadEllipse(ar, ah) || !degenerate::GoodSolidDCode(acod)) return;
-  FillEllipseSolid(NewEntity(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka,
-                   asa, ada, acod);
+  FillEllipseSolid(NewEntity(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa,
+                   ada, acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
@@ -353,8 +361,8 @@ void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
   WithExplicitAttr(at, EntCircN, EntCirc, [&] { A_Circle(ax, ay, ar); });
 }
 
-void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
-                    double aea, double ah, double aka) {
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
   WithExplicitAttr(at, EntArcN, EntArc, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 

@@ -31,16 +31,26 @@ std::u16string NumberLine(std::u16string_view keyword, std::initializer_list<dou
 
 std::u16string_view TextKeyword(int32_t no) {
   switch (no) {
-    case 1: return u"cv";
-    case 2: return u"cs";
-    case 3: return u"cr";
-    case 4: return u"co";
-    case 5: return u"cp";
-    case 6: return u"ct";
-    case 7: return u"ck";
-    case 8: return u"cz";
-    case 9: return u"c2";
-    default: return u"ch";
+    case 1:
+      return u"cv";
+    case 2:
+      return u"cs";
+    case 3:
+      return u"cr";
+    case 4:
+      return u"co";
+    case 5:
+      return u"cp";
+    case 6:
+      return u"ct";
+    case 7:
+      return u"ck";
+    case 8:
+      return u"cz";
+    case 9:
+      return u"c2";
+    default:
+      return u"ch";
   }
 }
 
@@ -61,9 +71,13 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   SendMem(NumberLine(u"", {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() {
+  SendMem(u"pl");
+}
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() {
+  SendMem(u"#");
+}
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   if (t_PLineN < 0) t_PLineN = 0;
@@ -93,11 +107,12 @@ void TJGdata::S_PLineReset() {
   t_PLineN = 0;
 }
 
-void TJGdata::S_Ten(double x, double y) { SendMem(NumberLine(u"pt", {x, y})); }
+void TJGdata::S_Ten(double x, double y) {
+  SendMem(NumberLine(u"pt", {x, y}));
+}
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  std::u16string line =
-      NumberLine(u"pt", {x, y, degenerate::MarkScale(bai), ang});
+  std::u16string line = NumberLine(u"pt", {x, y, degenerate::MarkScale(bai), ang});
   line += u' ';
   line += IntToText(degenerate::MarkCode(cod));
   SendMem(line);
@@ -140,8 +155,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
   SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   // A quadrilateral with two corners in one place is a triangle, or nothing at all when the
   // coinciding corners are opposite ones.
   if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);

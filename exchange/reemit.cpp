@@ -17,7 +17,9 @@ namespace {
 constexpr int32_t kKeep = -1;  // override value that keeps each entity's own attribute
 constexpr int32_t kEscapeEvery = 100;
 
-int32_t OwnOr(int32_t override, int32_t own) { return override != kKeep ? override : own; }
+int32_t OwnOr(int32_t override, int32_t own) {
+  return override != kKeep ? override : own;
+}
 
 // Layer group and layer overrides only count inside the host's 16 x 16 grid.
 int32_t GridOr(int32_t override, int32_t own) {
@@ -67,8 +69,7 @@ void TJGdata::EmitSolidColour(const TJwwEntAttr& att, int32_t color, int32_t a3,
 
 // ---- Emitters --------------------------------------------------------------------------------
 
-void TJGdata::S_EntLine(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                        int32_t a5) {
+void TJGdata::S_EntLine(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntLine& e = EntLine[static_cast<size_t>(index)];
   EmitLayer(e.att, a1, a2);
   S_Col(OwnOr(a3, e.att.Col), 0);
@@ -94,10 +95,10 @@ void TJGdata::S_EntLineP(int32_t index, int32_t follow, int32_t a1, int32_t a2, 
   S_Attr(e.att.Attr);
   S_Line(e.x1, e.y1, e.x2, e.y2);
 
-  const bool continues = open > 0 && follow >= 0 && follow < EntN &&
-                         EntNo[static_cast<size_t>(follow)].yn == kEntLine &&
-                         EntLine[static_cast<size_t>(EntNo[static_cast<size_t>(follow)].no)]
-                                 .CrvNo == open;
+  const bool continues =
+      open > 0 && follow >= 0 && follow < EntN &&
+      EntNo[static_cast<size_t>(follow)].yn == kEntLine &&
+      EntLine[static_cast<size_t>(EntNo[static_cast<size_t>(follow)].no)].CrvNo == open;
   if (!continues && open > 0) {
     S_PLineEnd();
     open = 0;
@@ -115,8 +116,7 @@ void TJGdata::S_EntCircle(int32_t index, int32_t a1, int32_t a2, int32_t a3, int
   S_Circle(e.cx, e.cy, e.cr);
 }
 
-void TJGdata::S_EntArc(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                       int32_t a5) {
+void TJGdata::S_EntArc(int32_t index, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   const TJwwEntArc& e = EntArc[static_cast<size_t>(index)];
   EmitLayer(e.att, a1, a2);
   S_Col(OwnOr(a3, e.att.Col), 0);
@@ -230,21 +230,50 @@ void TJGdata::EmitEntity(int32_t pos, int32_t a1, int32_t a2, int32_t a3, int32_
   const TJwwEntNo& entry = EntNo[static_cast<size_t>(pos)];
   const int32_t i = entry.no;
   switch (entry.yn) {
-    case kEntLine: S_EntLine(i, a1, a2, a3, a4, a5); break;
-    case kEntCircle: S_EntCircle(i, a1, a2, a3, a4, a5); break;
-    case kEntArc: S_EntArc(i, a1, a2, a3, a4, a5); break;
-    case kEntText: S_EntText(i, a1, a2, a6, a7); break;
-    case kEntPnt: S_EntTen(i, a1, a2, a3, a5); break;
-    case kEntMark: S_EntMark(i, a1, a2, a3, a5); break;
-    case kEntDim: S_EntDim(i, a1, a2, a3, a4, a5, a6, a7); break;
-    case kEntSld2: S_EntSolid2(i, a1, a2, a3, a5, a8); break;
-    case kEntSld3: S_EntSolid3(i, a1, a2, a3, a8); break;
-    case kEntSld4: S_EntSolid4(i, a1, a2, a3, a8); break;
-    case kEntSldC: S_EntSolidC(i, a1, a2, a3, a8); break;
-    case kEntSldE: S_EntSolidD(i, a1, a2, a3, a5, a8); break;
-    case kEntSldO: S_EntSolidO(i, a1, a2, a3, a8); break;
-    case kEntSldG: S_EntSolidG(i, a1, a2, a3, a8); break;
-    default: break;  // blocks and unknown kinds
+    case kEntLine:
+      S_EntLine(i, a1, a2, a3, a4, a5);
+      break;
+    case kEntCircle:
+      S_EntCircle(i, a1, a2, a3, a4, a5);
+      break;
+    case kEntArc:
+      S_EntArc(i, a1, a2, a3, a4, a5);
+      break;
+    case kEntText:
+      S_EntText(i, a1, a2, a6, a7);
+      break;
+    case kEntPnt:
+      S_EntTen(i, a1, a2, a3, a5);
+      break;
+    case kEntMark:
+      S_EntMark(i, a1, a2, a3, a5);
+      break;
+    case kEntDim:
+      S_EntDim(i, a1, a2, a3, a4, a5, a6, a7);
+      break;
+    case kEntSld2:
+      S_EntSolid2(i, a1, a2, a3, a5, a8);
+      break;
+    case kEntSld3:
+      S_EntSolid3(i, a1, a2, a3, a8);
+      break;
+    case kEntSld4:
+      S_EntSolid4(i, a1, a2, a3, a8);
+      break;
+    case kEntSldC:
+      S_EntSolidC(i, a1, a2, a3, a8);
+      break;
+    case kEntSldE:
+      S_EntSolidD(i, a1, a2, a3, a5, a8);
+      break;
+    case kEntSldO:
+      S_EntSolidO(i, a1, a2, a3, a8);
+      break;
+    case kEntSldG:
+      S_EntSolidG(i, a1, a2, a3, a8);
+      break;
+    default:
+      break;  // blocks and unknown kinds
   }
 }
 

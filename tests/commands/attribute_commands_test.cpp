@@ -103,8 +103,18 @@ void HostCurrent(TJGdata& d) {
 }
 
 const CommandCase kModeOne[] = {
-    {"Colour0IsCurrent", [](TJGdata& d) { HostCurrent(d); d.S_Col(0, 1); }, {"lc5"}},
-    {"ColourNegativeIsCurrent", [](TJGdata& d) { HostCurrent(d); d.S_Col(-3, 1); }, {"lc5"}},
+    {"Colour0IsCurrent",
+     [](TJGdata& d) {
+       HostCurrent(d);
+       d.S_Col(0, 1);
+     },
+     {"lc5"}},
+    {"ColourNegativeIsCurrent",
+     [](TJGdata& d) {
+       HostCurrent(d);
+       d.S_Col(-3, 1);
+     },
+     {"lc5"}},
     {"Colour1", [](TJGdata& d) { d.S_Col(1, 1); }, {"lc1"}},
     {"Colour9", [](TJGdata& d) { d.S_Col(9, 1); }, {"lc9"}},
     {"Colour10", [](TJGdata& d) { d.S_Col(10, 1); }, {"lc101"}},
@@ -113,14 +123,24 @@ const CommandCase kModeOne[] = {
     {"Colour500NoUpperBound", [](TJGdata& d) { d.S_Col(500, 1); }, {"lc591"}},
     {"ColourMode2Unchanged", [](TJGdata& d) { d.S_Col(12, 2); }, {"lc12"}},
     {"ColourMode0Unchanged", [](TJGdata& d) { d.S_Col(0, 0); }, {"lc0"}},
-    {"LineType0IsCurrent", [](TJGdata& d) { HostCurrent(d); d.S_Ltp(0, 1); }, {"lt4"}},
+    {"LineType0IsCurrent",
+     [](TJGdata& d) {
+       HostCurrent(d);
+       d.S_Ltp(0, 1);
+     },
+     {"lt4"}},
     {"LineType9", [](TJGdata& d) { d.S_Ltp(9, 1); }, {"lt9"}},
     {"LineType10", [](TJGdata& d) { d.S_Ltp(10, 1); }, {"lt11"}},
     {"LineType18", [](TJGdata& d) { d.S_Ltp(18, 1); }, {"lt19"}},
     {"LineType19", [](TJGdata& d) { d.S_Ltp(19, 1); }, {"lt31"}},
     {"LineType40", [](TJGdata& d) { d.S_Ltp(40, 1); }, {"lt52"}},
     {"LineTypeMode2Unchanged", [](TJGdata& d) { d.S_Ltp(19, 2); }, {"lt19"}},
-    {"PointColour0IsLineColour", [](TJGdata& d) { HostCurrent(d); d.S_PCol(0, 1); }, {"pn5"}},
+    {"PointColour0IsLineColour",
+     [](TJGdata& d) {
+       HostCurrent(d);
+       d.S_PCol(0, 1);
+     },
+     {"pn5"}},
     {"PointColour10", [](TJGdata& d) { d.S_PCol(10, 1); }, {"pn101"}},
     {"PointColourMode0", [](TJGdata& d) { d.S_PCol(3, 0); }, {"pn3"}},
     {"ConvertedValueIsComparedColour",
@@ -336,16 +356,17 @@ const CommandCase kStateless[] = {
        d.S_Attr(1);
      },
      {"z1", "z1"}},
-    {"AttrBooleans", [](TJGdata& d) { d.S_Attr(true, false, true, true, false); },
+    {"AttrBooleans",
+     [](TJGdata& d) { d.S_Attr(true, false, true, true, false); },
      {"z1", "z3", "z4"}},
-    {"AttrBooleansZ5WinsOverZ4", [](TJGdata& d) { d.S_Attr(false, false, false, true, true); },
+    {"AttrBooleansZ5WinsOverZ4",
+     [](TJGdata& d) { d.S_Attr(false, false, false, true, true); },
      {"z5"}},
     {"AttrIntegersNonZeroCounts", [](TJGdata& d) { d.S_Attr(0, 2, 0, -1, 0); }, {"z2", "z4"}},
     {"AttrIntegersZ5WinsOverZ4", [](TJGdata& d) { d.S_Attr(7, 0, 0, 1, 1); }, {"z1", "z5"}},
     {"Comment", [](TJGdata& d) { d.S_Comment(u"abc"); }, {"h#abc"}},
     {"CommentEmpty", [](TJGdata& d) { d.S_Comment(u""); }, {"h#"}},
-    {"CommentLineBreaksBecomeBlanks", [](TJGdata& d) { d.S_Comment(u"x\ny\r"); },
-     {"h#x y "}},
+    {"CommentLineBreaksBecomeBlanks", [](TJGdata& d) { d.S_Comment(u"x\ny\r"); }, {"h#x y "}},
     {"CommentRepeated",
      [](TJGdata& d) {
        d.S_Comment(u" x ");
@@ -450,13 +471,37 @@ TEST_P(ScreenColours, Table) {
 }
 
 const ScreenColour kScreenColours[] = {
-    {1, 12632064},  {2, 0},          {3, 49152},     {4, 49344},     {5, 12583104},
-    {6, 16711680},  {7, 8421376},    {8, 8388863},   {9, 16744703},  {101, 0},
-    {102, 255},     {103, 65280},    {104, 16711680}, {105, 65535},  {106, 16711935},
-    {107, 16776960}, {108, 0},       {109, 8388800}, {110, 4227264}, {111, 33023},
-    {112, 8437888}, {113, 16744448}, {114, 16728192}, {115, 12632256}, {116, 8421504},
+    {1, 12632064},
+    {2, 0},
+    {3, 49152},
+    {4, 49344},
+    {5, 12583104},
+    {6, 16711680},
+    {7, 8421376},
+    {8, 8388863},
+    {9, 16744703},
+    {101, 0},
+    {102, 255},
+    {103, 65280},
+    {104, 16711680},
+    {105, 65535},
+    {106, 16711935},
+    {107, 16776960},
+    {108, 0},
+    {109, 8388800},
+    {110, 4227264},
+    {111, 33023},
+    {112, 8437888},
+    {113, 16744448},
+    {114, 16728192},
+    {115, 12632256},
+    {116, 8421504},
     // not in the table
-    {0, 0},         {10, 0},         {100, 0},       {117, 0},       {-1, 0},
+    {0, 0},
+    {10, 0},
+    {100, 0},
+    {117, 0},
+    {-1, 0},
 };
 INSTANTIATE_TEST_SUITE_P(AllNumbers, ScreenColours, testing::ValuesIn(kScreenColours));
 

@@ -100,6 +100,8 @@ struct CommandCase {
 };
 
 // Failure messages name the case instead of dumping its bytes.
-inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 }  // namespace commands_test

@@ -105,13 +105,11 @@ TEST_P(ColourSetter, StoresConvertedAndScreenColour) {
   EXPECT_EQ(p.aCol, GetParam().screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ColourSetter,
-                         testing::Values(ColourSetterCase{2, 0, 2, 0},
-                                         ColourSetterCase{12, 1, 103, 65280},
-                                         ColourSetterCase{0, 1, 6, 16711680},
-                                         ColourSetterCase{1, 1, 1, 12632064},
-                                         ColourSetterCase{11, 0, 11, 0},
-                                         ColourSetterCase{102, 2, 102, 255}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColourSetter,
+    testing::Values(ColourSetterCase{2, 0, 2, 0}, ColourSetterCase{12, 1, 103, 65280},
+                    ColourSetterCase{0, 1, 6, 16711680}, ColourSetterCase{1, 1, 1, 12632064},
+                    ColourSetterCase{11, 0, 11, 0}, ColourSetterCase{102, 2, 102, 255}));
 
 TEST(Setters, LineTypeModeOne) {
   TJGdata d;
@@ -294,7 +292,7 @@ TEST(Adders, CircleAndArcBounds) {
   d.A_Arc(0, 0, 1e-10, 0, 90, 1, 0);
   EXPECT_EQ(d.EntN, 0);
   d.A_Circle(0, 0, 2e-10);
-  d.A_Arc(1, 2, 3, 10, 20, 0, 45);     // flat: kept as circular
+  d.A_Arc(1, 2, 3, 10, 20, 0, 45);      // flat: kept as circular
   d.A_Arc(1, 2, 3, 10, 20, -1e-10, 0);  // flat within the tolerance too
   d.A_Arc(1, 2, 3, 10, 20, 0.5, 0);
   ASSERT_EQ(d.EntCircN, 1);
@@ -435,7 +433,7 @@ TEST(Adders, SolidsDegenerate) {
   TJGdata d;
   d.A_Solid2(0, 0, 5e-11, 0);
   d.A_Solid3(0, 0, 1, 0, 0, 0);
-  d.A_Solid4(0, 0, 10, 0, 0, 0, 10, 5);  // third corner on the first
+  d.A_Solid4(0, 0, 10, 0, 0, 0, 10, 5);   // third corner on the first
   d.A_Solid4(0, 0, 10, 0, 10, 5, 10, 0);  // fourth on the second
   d.A_SolidC(0, 0, 5, 1, 0, 0, 360, 1);
   d.A_SolidC(0, 0, 5, 1e-10, 0, 0, 360, 0);
@@ -452,7 +450,9 @@ struct Solid4Case {
   double stored[8];
 };
 
-void PrintTo(const Solid4Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Solid4Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Solid4Reduction : public testing::TestWithParam<Solid4Case> {};
 

@@ -18,8 +18,12 @@ TEST_P(EntityCommands, WritesExactly) {
   EXPECT_EQ(Lines(*d), GetParam().lines);
 }
 
-#define CASE(name, call, ...) \
-  CommandCase { name, [](TJGdata& d) { d.call; }, std::vector<std::string>{__VA_ARGS__} }
+#define CASE(name, call, ...)                                    \
+  CommandCase {                                                  \
+    name, [](TJGdata& d) { d.call; }, std::vector<std::string> { \
+      __VA_ARGS__                                                \
+    }                                                            \
+  }
 
 const CommandCase kLines[] = {
     CASE("Plain", S_Line(0, 0, 10, 5), "0 0 10 5"),

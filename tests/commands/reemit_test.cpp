@@ -31,7 +31,9 @@ struct ReemitCase {
   std::vector<std::string> lines;
 };
 
-void PrintTo(const ReemitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReemitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EntAll : public testing::TestWithParam<ReemitCase> {};
 
@@ -86,34 +88,47 @@ const ReemitCase kEntAll[] = {
      },
      {},
      {"lg0", "ly0", "lc1", "lt1", "lw0", "0 0 1 0", "0 0 2 0"}},
-    {"LineOwnAttributes", OwnLine, {},
+    {"LineOwnAttributes",
+     OwnLine,
+     {},
      {"lg2", "ly3", "lc4", "lt5", "lw6", "z1", "0 0 10 5", "lg0", "ly0"}},
-    {"GroupOverride16KeepsOwn", OwnLine, With([](Overrides& o) { o.a1 = 16; }),
+    {"GroupOverride16KeepsOwn",
+     OwnLine,
+     With([](Overrides& o) { o.a1 = 16; }),
      {"lg2", "ly3", "lc4", "lt5", "lw6", "z1", "0 0 10 5", "lg0", "ly0"}},
-    {"LayerOverride16KeepsOwn", OwnLine, With([](Overrides& o) { o.a2 = 16; }),
+    {"LayerOverride16KeepsOwn",
+     OwnLine,
+     With([](Overrides& o) { o.a2 = 16; }),
      {"lg2", "ly3", "lc4", "lt5", "lw6", "z1", "0 0 10 5", "lg0", "ly0"}},
-    {"GroupAndLayerOverride", OwnLine,
+    {"GroupAndLayerOverride",
+     OwnLine,
      With([](Overrides& o) {
        o.a1 = 5;
        o.a2 = 15;
      }),
      {"lg5", "lyF", "lc4", "lt5", "lw6", "z1", "0 0 10 5", "lg0", "ly0"}},
-    {"GroupOverride0", OwnLine, With([](Overrides& o) { o.a1 = 0; }),
+    {"GroupOverride0",
+     OwnLine,
+     With([](Overrides& o) { o.a1 = 0; }),
      {"lg0", "ly3", "lc4", "lt5", "lw6", "z1", "0 0 10 5", "ly0"}},
-    {"ColourTypeWidthOverride", OwnLine,
+    {"ColourTypeWidthOverride",
+     OwnLine,
      With([](Overrides& o) {
        o.a3 = 7;
        o.a4 = 2;
        o.a5 = 9;
      }),
      {"lg2", "ly3", "lc7", "lt2", "lw9", "z1", "0 0 10 5", "lg0", "ly0"}},
-    {"Colour10OverrideOnLineHasNoValue", OwnLine,
+    {"Colour10OverrideOnLineHasNoValue",
+     OwnLine,
      With([](Overrides& o) {
        o.a3 = 10;
        o.a8 = 255;
      }),
      {"lg2", "ly3", "lc10", "lt5", "lw6", "z1", "0 0 10 5", "lg0", "ly0"}},
-    {"WidthOverrideMinus2IsZero", OwnLine, With([](Overrides& o) { o.a5 = -2; }),
+    {"WidthOverrideMinus2IsZero",
+     OwnLine,
+     With([](Overrides& o) { o.a5 = -2; }),
      {"lg2", "ly3", "lc4", "lt5", "lw0", "z1", "0 0 10 5", "lg0", "ly0"}},
     {"SecondEntityOnlyWhatChanges",
      [](TJGdata& d) {
@@ -140,7 +155,9 @@ const ReemitCase kEntAll[] = {
      },
      With([](Overrides& o) { o.a3 = 6; }),
      {"lg0", "ly0", "pn6", "lw0", "pt 1 2"}},
-    {"Mark", [](TJGdata& d) { d.A_Mark(1, 2, 2, 45, 3); }, {},
+    {"Mark",
+     [](TJGdata& d) { d.A_Mark(1, 2, 2, 45, 3); },
+     {},
      {"lg0", "ly0", "pn1", "lw0", "pt 1 2 2 45 3"}},
     {"TextOfFreeKind",
      [](TJGdata& d) {
@@ -264,9 +281,9 @@ TEST(EntAll, RepeatedCallWritesOnlyWhatChanged) {
   auto d = Stored(OwnLine);
   d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg2", "ly3", "lc4", "lt5", "lw6", "z1",
-                                                 "0 0 10 5", "lg0", "ly0", "lg2", "ly3", "z1",
-                                                 "0 0 10 5", "lg0", "ly0"}));
+  EXPECT_EQ(Lines(*d),
+            (std::vector<std::string>{"lg2", "ly3", "lc4", "lt5", "lw6", "z1", "0 0 10 5", "lg0",
+                                      "ly0", "lg2", "ly3", "z1", "0 0 10 5", "lg0", "ly0"}));
 }
 
 TEST(EntAll, WithoutWidthLineNoWidthCommands) {
@@ -274,8 +291,8 @@ TEST(EntAll, WithoutWidthLineNoWidthCommands) {
   OwnLine(*d);
   d->S_Init();
   d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg2", "ly3", "lc4", "lt5", "z1", "0 0 10 5",
-                                                 "lg0", "ly0"}));
+  EXPECT_EQ(Lines(*d),
+            (std::vector<std::string>{"lg2", "ly3", "lc4", "lt5", "z1", "0 0 10 5", "lg0", "ly0"}));
 }
 
 // ---- Curve groups ----------------------------------------------------------------------------
@@ -298,9 +315,9 @@ void MixedGroups(TJGdata& d) {
 TEST(EntAllp, GroupsAfterEverythingElseByNumber) {
   auto d = Stored(MixedGroups);
   d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "0 1 1 1",
-                                                 "ci 0 0 5", "pl", "5 5 6 6", "#", "pl",
-                                                 "0 0 1 0", "1 0 2 0", "#"}));
+  EXPECT_EQ(Lines(*d),
+            (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "0 1 1 1", "ci 0 0 5",
+                                      "pl", "5 5 6 6", "#", "pl", "0 0 1 0", "1 0 2 0", "#"}));
 }
 
 TEST(EntAllp, EntAllWritesGroupLinesAsFreeLinesInPlace) {
@@ -313,8 +330,8 @@ TEST(EntAllp, EntAllWritesGroupLinesAsFreeLinesInPlace) {
 TEST(EntAllp, SingleLineGroupIsStillABlock) {
   auto d = Stored([](TJGdata& s) { GroupLine(s, 1, 0, 0, 1, 0); });
   d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "pl",
-                                                 "0 0 1 0", "#"}));
+  EXPECT_EQ(Lines(*d),
+            (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "#"}));
 }
 
 TEST(EntAllp, NumbersWithoutLinesWriteNothing) {
@@ -323,8 +340,8 @@ TEST(EntAllp, NumbersWithoutLinesWriteNothing) {
     GroupLine(s, 3, 1, 0, 1, 1);
   });
   d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "pl",
-                                                 "0 0 1 0", "1 0 1 1", "#"}));
+  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0",
+                                                 "1 0 1 1", "#"}));
 }
 
 TEST(EntAllp, FirstLineAttributesBeforeBlockLaterOnesInside) {
@@ -336,8 +353,8 @@ TEST(EntAllp, FirstLineAttributesBeforeBlockLaterOnesInside) {
     GroupLine(s, 1, 1, 0, 2, 0);
   });
   d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc2", "lt1", "lw0", "pl",
-                                                 "0 0 1 0", "lc3", "z3", "1 0 2 0", "#"}));
+  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc2", "lt1", "lw0", "pl", "0 0 1 0",
+                                                 "lc3", "z3", "1 0 2 0", "#"}));
 }
 
 TEST(EntAllp, GroupInterruptedInStoreStaysOneBlock) {
@@ -347,15 +364,15 @@ TEST(EntAllp, GroupInterruptedInStoreStaysOneBlock) {
     GroupLine(s, 1, 1, 0, 2, 0);
   });
   d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "pn1", "lw0", "pt 9 9", "lc1",
-                                                 "lt1", "pl", "0 0 1 0", "1 0 2 0", "#"}));
+  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "pn1", "lw0", "pt 9 9", "lc1", "lt1",
+                                                 "pl", "0 0 1 0", "1 0 2 0", "#"}));
 }
 
 TEST(EntAllp, OverridesApplyToGroupLines) {
   auto d = Stored([](TJGdata& s) { GroupLine(s, 1, 0, 0, 1, 0); });
   d->S_EntAllp(3, 4, 5, 6, 7, -1, -1, 0);
-  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg3", "ly4", "lc5", "lt6", "lw7", "pl",
-                                                 "0 0 1 0", "#", "lg0", "ly0"}));
+  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg3", "ly4", "lc5", "lt6", "lw7", "pl", "0 0 1 0",
+                                                 "#", "lg0", "ly0"}));
 }
 
 // ---- Escape ----------------------------------------------------------------------------------

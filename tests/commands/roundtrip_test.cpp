@@ -234,7 +234,8 @@ void ExpectSameEntity(const TJGdata& a, int32_t pa, const TJGdata& b, int32_t pb
       for (int k = 0; k < 8; ++k) EXPECT_EQ(px[k], py[k]) << k;
       break;
     }
-    default: FAIL() << "unexpected kind " << ea.yn;
+    default:
+      FAIL() << "unexpected kind " << ea.yn;
   }
 }
 
@@ -297,8 +298,7 @@ TEST_P(FixtureRoundTrip, SameEntitiesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FixtureRoundTrip,
-                         testing::Values(Writer::kEntAll, Writer::kEntAllp),
-                         [](const auto& i) {
+                         testing::Values(Writer::kEntAll, Writer::kEntAllp), [](const auto& i) {
                            return i.param == Writer::kEntAll ? "EntAll" : "EntAllp";
                          });
 
@@ -325,9 +325,9 @@ class Dice {
 };
 
 const char16_t* const kFonts[] = {u"<ＭＳ ゴシック>", u"ＭＳ 明朝", u"Arial Narrow", u"", u"<>"};
-const char16_t* const kTexts[] = {u"ABC",        u" lead and trail  ", u"壁の文字　テスト",
-                                  u"quote\"in", u"tab\tin",           u"x",
-                                  u"𠮷野家",     u"50"};
+const char16_t* const kTexts[] = {
+    u"ABC", u" lead and trail  ", u"壁の文字　テスト", u"quote\"in", u"tab\tin", u"x", u"𠮷野家",
+    u"50"};
 const char16_t* const kDimTexts[] = {u"", u" ", u"12.5", u" 寸法 "};
 
 void ChangeAttributes(TJGdata& d, Dice& dice) {
@@ -341,8 +341,8 @@ void ChangeAttributes(TJGdata& d, Dice& dice) {
   if (dice.Chance(30)) d.A_SCol(dice.Int(0, 16777215));
   if (dice.Chance(30)) {
     if (dice.Chance(50)) {
-      d.A_Mjs(0, dice.Int(1, 20) / 4.0, dice.Int(1, 20) / 4.0, dice.Int(0, 8) / 4.0,
-              dice.Int(1, 9), 0);
+      d.A_Mjs(0, dice.Int(1, 20) / 4.0, dice.Int(1, 20) / 4.0, dice.Int(0, 8) / 4.0, dice.Int(1, 9),
+              0);
     } else {
       d.A_Mjs(dice.Int(1, 10), 0, 0, 0, 0, 0);
     }
@@ -356,15 +356,25 @@ void ChangeAttributes(TJGdata& d, Dice& dice) {
 void AddEntity(TJGdata& d, Dice& dice, const std::vector<TJwwEntAttr>& groupAttr) {
   const double x = dice.Coord(), y = dice.Coord();
   switch (dice.Int(1, 16)) {
-    case 1: d.A_Line(x, y, x + dice.NonZero(), y + dice.Coord()); break;
-    case 2: d.A_Circle(x, y, dice.Positive()); break;
+    case 1:
+      d.A_Line(x, y, x + dice.NonZero(), y + dice.Coord());
+      break;
+    case 2:
+      d.A_Circle(x, y, dice.Positive());
+      break;
     case 3:
       d.A_Arc(x, y, dice.Positive(), dice.Int(0, 359), dice.Int(0, 359), dice.Int(1, 8) / 4.0,
               dice.Int(-90, 90));
       break;
-    case 4: d.A_Text(dice.Int(0, 9), x, y, dice.NonZero(), dice.Coord(), dice.Pick(kTexts)); break;
-    case 5: d.A_Ten(x, y); break;
-    case 6: d.A_Mark(x, y, dice.NonZero(), dice.Int(0, 359), dice.Int(-7, 11)); break;
+    case 4:
+      d.A_Text(dice.Int(0, 9), x, y, dice.NonZero(), dice.Coord(), dice.Pick(kTexts));
+      break;
+    case 5:
+      d.A_Ten(x, y);
+      break;
+    case 6:
+      d.A_Mark(x, y, dice.NonZero(), dice.Int(0, 359), dice.Int(-7, 11));
+      break;
     case 7:
       d.A_Dim(x, y, x + dice.Coord(), y + dice.NonZero(), dice.Coord(), dice.Coord(),
               dice.NonZero(), 0, dice.Pick(kDimTexts));
@@ -379,8 +389,12 @@ void AddEntity(TJGdata& d, Dice& dice, const std::vector<TJwwEntAttr>& groupAttr
       detail::AppendCounted(d.EntBlk, d.EntBlkN, b);
       break;
     }
-    case 9: d.A_Solid2(x, y, x + dice.NonZero(), y); break;
-    case 10: d.A_Solid3(x, y, x + dice.NonZero(), y, x, y + dice.NonZero()); break;
+    case 9:
+      d.A_Solid2(x, y, x + dice.NonZero(), y);
+      break;
+    case 10:
+      d.A_Solid3(x, y, x + dice.NonZero(), y, x, y + dice.NonZero());
+      break;
     case 11: {
       const double w = dice.NonZero(), h = dice.NonZero();
       d.A_Solid4(x, y, x + w, y, x + w, y + h, x, y + h);
@@ -455,8 +469,7 @@ TEST_P(RandomRoundTrip, TwoHundredDrawings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, RandomRoundTrip,
-                         testing::Values(Writer::kEntAll, Writer::kEntAllp),
-                         [](const auto& i) {
+                         testing::Values(Writer::kEntAll, Writer::kEntAllp), [](const auto& i) {
                            return i.param == Writer::kEntAll ? "EntAll" : "EntAllp";
                          });
 
