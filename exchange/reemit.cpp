@@ -26,6 +26,50 @@ int32_t GridOr(int32_t override, int32_t own) {
   return (override >= 0 && override <= 15) ? override : own;
 }
 
+template <class T>
+bool Holds(const std::vector<T>& items, int32_t count, int32_t i) {
+  return i >= 0 && i < count && static_cast<size_t>(i) < items.size();
+}
+
+// The index entry at pos names an entity that is really stored. The parser and the adders keep
+// this so; the check stands guard against callers that edit the public arrays by hand.
+bool StoredAt(const TJGdata& d, int32_t pos) {
+  if (pos < 0 || pos >= d.EntN || static_cast<size_t>(pos) >= d.EntNo.size()) return false;
+  const TJwwEntNo& e = d.EntNo[static_cast<size_t>(pos)];
+  switch (e.yn) {
+    case kEntLine:
+      return Holds(d.EntLine, d.EntLineN, e.no);
+    case kEntCircle:
+      return Holds(d.EntCirc, d.EntCircN, e.no);
+    case kEntArc:
+      return Holds(d.EntArc, d.EntArcN, e.no);
+    case kEntText:
+      return Holds(d.EntText, d.EntTextN, e.no);
+    case kEntPnt:
+      return Holds(d.EntPnt, d.EntPntN, e.no);
+    case kEntMark:
+      return Holds(d.EntMark, d.EntMarkN, e.no);
+    case kEntDim:
+      return Holds(d.EntDim, d.EntDimN, e.no);
+    case kEntSld2:
+      return Holds(d.EntSld2, d.EntSld2N, e.no);
+    case kEntSld3:
+      return Holds(d.EntSld3, d.EntSld3N, e.no);
+    case kEntSld4:
+      return Holds(d.EntSld4, d.EntSld4N, e.no);
+    case kEntSldC:
+      return Holds(d.EntSldC, d.EntSldCN, e.no);
+    case kEntSldE:
+      return Holds(d.EntSldE, d.EntSldEN, e.no);
+    case kEntSldO:
+      return Holds(d.EntSldO, d.EntSldON, e.no);
+    case kEntSldG:
+      return Holds(d.EntSldG, d.EntSldGN, e.no);
+    default:
+      return false;  // blocks are never written back; other codes name nothing
+  }
+}
+
 }  // namespace
 
 void TJGdata::StopJwwGaibu() {
@@ -96,8 +140,7 @@ void TJGdata::S_EntLineP(int32_t index, int32_t follow, int32_t a1, int32_t a2, 
   S_Line(e.x1, e.y1, e.x2, e.y2);
 
   const bool continues =
-      open > 0 && follow >= 0 && follow < EntN &&
-      EntNo[static_cast<size_t>(follow)].yn == kEntLine &&
+      open > 0 && StoredAt(*this, follow) && EntNo[static_cast<size_t>(follow)].yn == kEntLine &&
       EntLine[static_cast<size_t>(EntNo[static_cast<size_t>(follow)].no)].CrvNo == open;
   if (!continues && open > 0) {
     S_PLineEnd();
@@ -227,6 +270,7 @@ void TJGdata::S_EntSolidG(int32_t index, int32_t a1, int32_t a2, int32_t a3, int
 // Every kind but lines, which the two passes treat differently; blocks are never written back.
 void TJGdata::EmitEntity(int32_t pos, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                          int32_t a6, int32_t a7, int32_t a8) {
+  if (!StoredAt(*this, pos)) return;
   const TJwwEntNo& entry = EntNo[static_cast<size_t>(pos)];
   const int32_t i = entry.no;
   switch (entry.yn) {
@@ -307,6 +351,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
       aborted = true;
       break;
     }
+    if (!StoredAt(*this, i)) continue;
     const TJwwEntNo& entry = EntNo[static_cast<size_t>(i)];
     if (entry.yn != kEntLine) {
       EmitEntity(i, a1, a2, a3, a4, a5, a6, a7, a8);

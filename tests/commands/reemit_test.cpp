@@ -295,6 +295,28 @@ TEST(EntAll, WithoutWidthLineNoWidthCommands) {
             (std::vector<std::string>{"lg2", "ly3", "lc4", "lt5", "z1", "0 0 10 5", "lg0", "ly0"}));
 }
 
+// Public arrays edited by hand: an index entry that names nothing stored is passed over.
+TEST(EntAll, IndexEntriesNamingNothingAreSkipped) {
+  for (const bool grouped : {false, true}) {
+    auto d = Stored([](TJGdata& s) {
+      s.A_Line(0, 0, 1, 0);
+      s.SetEntNo(kEntLine, 5);    // no sixth line
+      s.SetEntNo(kEntCircle, 0);  // no circle
+      s.SetEntNo(kEntText, -1);   // no index
+      s.SetEntNo(0, 0);           // no kind
+      s.SetEntNo(16, 0);          // no kind
+    });
+    d->EntN += 3;  // and a count beyond the index itself
+    if (grouped) {
+      d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+    } else {
+      d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    }
+    EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "0 0 1 0"}))
+        << grouped;
+  }
+}
+
 // ---- Curve groups ----------------------------------------------------------------------------
 
 // Adds a line and puts it into curve group crv.
