@@ -23,8 +23,8 @@ int32_t TextToInt(std::u16string_view s);
 // Plain decimal form.
 std::u16string IntToText(int32_t v);
 // Leading blanks, optional sign, digits with an optional "." and an optional exponent, rounded
-// correctly to the nearest double. Invalid text, or a value too large for a double, reads as
-// 0.0; a value too small for one rounds to (signed) zero.
+// correctly to the nearest double. Invalid text, or a value out of a double's range, reads as
+// 0.0.
 double TextToReal(std::u16string_view s);
 // At most 15 significant digits, "." as decimal point, scientific form from 1E15 up and below
 // 0.0001. The 15 digits come from 18 correctly rounded ones, rounded half up. Zero of either

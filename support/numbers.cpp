@@ -64,65 +64,28 @@ std::size_t HexPrefixLength(const std::string& s) {
 }
 
 // Checks the real syntax: digits, optional "." with digits, at least one digit in all, optional
-// exponent "E"/"e" with optional sign and at least one digit, nothing after. Also gives the
-// decimal exponent of the first non-zero digit (the n in d.ddd x 10^n), or nothing when every
-// digit is zero; it is only needed to tell an overflow from an underflow.
-struct RealShape {
-  bool valid = false;
-  std::optional<int64_t> leadingExponent;
-};
-
-RealShape CheckRealShape(const std::string& s) {
-  RealShape shape;
+// exponent "E"/"e" with optional sign and at least one digit, nothing after. from_chars alone
+// would also take "inf", "nan" and a missing exponent's digits.
+bool IsRealSyntax(const std::string& s) {
   std::size_t i = 0;
-  const std::size_t intStart = i;
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  const std::size_t intDigits = i - intStart;
-  std::size_t fracStart = i;
-  std::size_t fracDigits = 0;
+  // Moves i past a run of digits and says how many there were.
+  auto skipDigits = [&] {
+    const std::size_t start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i - start;
+  };
+  std::size_t mantissaDigits = skipDigits();
   if (i < s.size() && s[i] == '.') {
     ++i;
-    fracStart = i;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    fracDigits = i - fracStart;
+    mantissaDigits += skipDigits();
   }
-  if (intDigits + fracDigits == 0) return shape;
-
-  int64_t exponent = 0;
+  if (mantissaDigits == 0) return false;
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-      negative = s[i] == '-';
-      ++i;
-    }
-    const std::size_t expStart = i;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    if (i == expStart) return shape;
-    // An exponent too long for 64 bits is simply "very large"; its sign is all that counts.
-    const auto magnitude = WholeUnsigned(s.substr(expStart, i - expStart), 10);
-    const int64_t limit = int64_t{1} << 40;
-    const int64_t clamped = magnitude && *magnitude < static_cast<uint64_t>(limit)
-                                ? static_cast<int64_t>(*magnitude)
-                                : limit;
-    exponent = negative ? -clamped : clamped;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (skipDigits() == 0) return false;
   }
-  if (i != s.size()) return shape;
-  shape.valid = true;
-
-  for (std::size_t k = 0; k < intDigits; ++k) {
-    if (s[intStart + k] != '0') {
-      shape.leadingExponent = exponent + static_cast<int64_t>(intDigits - 1 - k);
-      return shape;
-    }
-  }
-  for (std::size_t k = 0; k < fracDigits; ++k) {
-    if (s[fracStart + k] != '0') {
-      shape.leadingExponent = exponent - static_cast<int64_t>(k + 1);
-      return shape;
-    }
-  }
-  return shape;
+  return i == s.size();
 }
 
 std::u16string Widen(std::string_view s) {
@@ -168,22 +131,15 @@ double TextToReal(std::u16string_view s) {
   const bool negative = TakeSign(rest);
   const auto ascii = ToAscii(rest);
   if (!ascii) return 0.0;
-  const RealShape shape = CheckRealShape(*ascii);
-  if (!shape.valid) return 0.0;
+  if (!IsRealSyntax(*ascii)) return 0.0;
 
   // from_chars rounds correctly to the nearest double, which is what working the value out in
-  // a wider format and then rounding to double aims at.
+  // a wider format and then rounding to double aims at. Out of range, too large or too small
+  // for a double, reads as 0.0 like any invalid text.
   double value = 0.0;
   const char* end = ascii->data() + ascii->size();
   const auto [ptr, ec] = std::from_chars(ascii->data(), end, value, std::chars_format::general);
-  if (ptr != end) return 0.0;
-  if (ec == std::errc::result_out_of_range) {
-    // Too large for a double is invalid; too small simply rounds to zero.
-    if (shape.leadingExponent && *shape.leadingExponent >= 0) return 0.0;
-    value = 0.0;
-  } else if (ec != std::errc{}) {
-    return 0.0;
-  }
+  if (ec != std::errc{} || ptr != end) return 0.0;
   return negative ? -value : value;
 }
 

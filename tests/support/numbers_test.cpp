@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{u"1.7976931348623157e308", DBL_MAX},
                     RealCase{u"4.9406564584124654e-324", 4.9406564584124654e-324},
                     RealCase{u"0e999999999999999999999", 0.0},
-                    // below the smallest double: rounds to zero rather than being invalid
-                    RealCase{u"1e-400", 0.0},
+                    RealCase{u"0.00000000000000000001e327", 1e307},
                     // 2^53 + 1 + 1e-10 lies above the midpoint between 2^53 and 2^53 + 2;
                     // correct rounding gives 2^53 + 2 (an 80-bit detour would give 2^53)
                     RealCase{u"9007199254740993.0000000001", 9007199254740994.0}));
@@ -114,20 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RealCase{u"", 0.0}, RealCase{u" ", 0.0}, RealCase{u"1,5", 0.0},
                     RealCase{u"1.5 ", 0.0}, RealCase{u"1e", 0.0}, RealCase{u"1e+", 0.0},
                     RealCase{u"1E-", 0.0}, RealCase{u"abc", 0.0}, RealCase{u"1e400", 0.0},
-                    RealCase{u"-1e400", 0.0}, RealCase{u"1.8e308", 0.0}, RealCase{u"-", 0.0},
-                    RealCase{u"+", 0.0}, RealCase{u".", 0.0}, RealCase{u"-.", 0.0},
-                    RealCase{u"e5", 0.0}, RealCase{u".e5", 0.0}, RealCase{u"\t1", 0.0},
-                    RealCase{u"1.2.3", 0.0}, RealCase{u"1 .5", 0.0}, RealCase{u"--1", 0.0},
-                    RealCase{u"- 1", 0.0}, RealCase{u"1e5.0", 0.0}, RealCase{u"0x10", 0.0},
-                    RealCase{u"$10", 0.0}, RealCase{u"inf", 0.0}, RealCase{u"-INF", 0.0},
-                    RealCase{u"nan", 0.0}, RealCase{u"infinity", 0.0}, RealCase{u"1.5\u3000", 0.0},
-                    RealCase{u"\uFF11.5", 0.0}));
-
-TEST(TextToRealTest, UnderflowKeepsTheSign) {
-  const double v = TextToReal(u"-1e-400");
-  EXPECT_EQ(v, 0.0);
-  EXPECT_TRUE(std::signbit(v));
-}
+                    RealCase{u"-1e400", 0.0}, RealCase{u"0.001e312", 0.0},
+                    RealCase{u"1e99999999999999999999999", 0.0}, RealCase{u"1e-400", 0.0},
+                    RealCase{u"1e-99999999999999999999999", 0.0}, RealCase{u"1.8e308", 0.0},
+                    RealCase{u"-", 0.0}, RealCase{u"+", 0.0}, RealCase{u".", 0.0},
+                    RealCase{u"-.", 0.0}, RealCase{u"e5", 0.0}, RealCase{u".e5", 0.0},
+                    RealCase{u"\t1", 0.0}, RealCase{u"1.2.3", 0.0}, RealCase{u"1 .5", 0.0},
+                    RealCase{u"--1", 0.0}, RealCase{u"- 1", 0.0}, RealCase{u"1e5.0", 0.0},
+                    RealCase{u"0x10", 0.0}, RealCase{u"$10", 0.0}, RealCase{u"inf", 0.0},
+                    RealCase{u"-INF", 0.0}, RealCase{u"nan", 0.0}, RealCase{u"infinity", 0.0},
+                    RealCase{u"1.5\u3000", 0.0}, RealCase{u"\uFF11.5", 0.0}));
 
 struct FormCase {
   double value;
