@@ -75,13 +75,16 @@ void RunLoad(benchmark::State& state, const std::string& name, const std::string
 
 // A line as the host writes them: numbers, a command and Japanese text ("線表").
 const std::string kCp932Line = "ch 12.5 -3.25 100 200 1 0 \"\x90\xFC\x95\x5C\xB1\"\r\n";
-const std::string kUtf8Line = "ch 12.5 -3.25 100 200 1 0 \"\xE7\xB7\x9A\xE8\xA1\xA8\xEF\xBD\xB1\"\r\n";
+const std::string kUtf8Line =
+    "ch 12.5 -3.25 100 200 1 0 \"\xE7\xB7\x9A\xE8\xA1\xA8\xEF\xBD\xB1\"\r\n";
 
 void BM_LoadCp932Lines(benchmark::State& state) {
   RunLoad(state, "cp932-lines.txt", "", kCp932Line);
 }
 void BM_LoadCp932SingleLine(benchmark::State& state) {
-  RunLoad(state, "cp932-single.txt", "", "\x90\xFC\xB1" "a");
+  RunLoad(state, "cp932-single.txt", "",
+          "\x90\xFC\xB1"
+          "a");
 }
 void BM_LoadUtf8Lines(benchmark::State& state) {
   RunLoad(state, "utf8-lines.txt", "\xEF\xBB\xBF", kUtf8Line);

@@ -48,7 +48,9 @@ LeadByteTable LeadBytes() {
   return lead;
 }
 
-bool IsLead(const LeadByteTable& lead, char b) { return lead[static_cast<unsigned char>(b)]; }
+bool IsLead(const LeadByteTable& lead, char b) {
+  return lead[static_cast<unsigned char>(b)];
+}
 
 // The last character boundary at or before `limit`, walking from `from` (itself a boundary).
 std::size_t BoundaryBefore(const LeadByteTable& lead, std::string_view bytes, std::size_t from,
@@ -111,16 +113,16 @@ struct detail::LegacyDecoder::State {
   LeadByteTable lead = LeadBytes();
 };
 
-std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last,
-                                          std::u16string& out) {
+std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last, std::u16string& out) {
   if (state_->utf8) return AppendUtf8Decoded(bytes, last, out);
   const LeadByteTable& lead = state_->lead;
   // A lead byte at the very end waits for its second byte in the next piece.
   const std::size_t end = last ? bytes.size() : BoundaryBefore(lead, bytes, 0, bytes.size());
   std::size_t done = 0;
   while (done < end) {
-    const std::size_t piece =
-        end - done <= kMaxPieceBytes ? end : BoundaryBefore(lead, bytes, done, done + kMaxPieceBytes);
+    const std::size_t piece = end - done <= kMaxPieceBytes
+                                  ? end
+                                  : BoundaryBefore(lead, bytes, done, done + kMaxPieceBytes);
     const std::string_view part = bytes.substr(done, piece - done);
     if (!ConvertStrict(part, out)) ConvertTolerant(lead, part, out);
     done = piece;
@@ -168,8 +170,8 @@ std::string EncodeLegacy(std::u16string_view text) {
 namespace {
 
 constexpr const char* kDefaultCodePage = "CP932";
-constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE"
-                                                                                 : "UTF-16BE";
+constexpr const char* kUtf16Native =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 class Converter {
  public:
@@ -259,7 +261,9 @@ std::size_t RunIconv(iconv_t cd, std::string_view input, bool last, Output& out,
   return input.size() - inLeft;
 }
 
-std::size_t SkipOneByte(std::string_view) { return 1; }
+std::size_t SkipOneByte(std::string_view) {
+  return 1;
+}
 
 }  // namespace
 
@@ -267,8 +271,7 @@ struct detail::LegacyDecoder::State {
   std::unique_ptr<Converter> converter = OpenConverter(Direction::ToText, ConfiguredCodePage());
 };
 
-std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last,
-                                          std::u16string& out) {
+std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last, std::u16string& out) {
   return RunIconv(state_->converter->get(), bytes, last, out, kReplacementChar, SkipOneByte);
 }
 

@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Throws on a path that cannot be represented (an unpaired surrogate on Linux); callers catch.
-fs::path ToPath(std::u16string_view path) { return fs::path(std::u16string(path)); }
+fs::path ToPath(std::u16string_view path) {
+  return fs::path(std::u16string(path));
+}
 
 // A name beside the target that no other writer uses: the process id tells processes apart,
 // the counter and the clock the attempts of one process. The file is created exclusively, so
@@ -38,8 +40,8 @@ fs::path TemporaryNameFor(const fs::path& target, unsigned attempt) {
 #else
   const unsigned long pid = static_cast<unsigned long>(getpid());
 #endif
-  const auto ticks = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto ticks =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   std::string suffix(".");
   suffix.append(std::to_string(pid)).append("-").append(std::to_string(counter++));
   suffix.append("-").append(std::to_string((ticks + attempt) % 1000000)).append(".tmp");
@@ -90,7 +92,8 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path) {
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kMaxIoChunk));
+      const DWORD want =
+          static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kMaxIoChunk));
       DWORD got = 0;
       if (!ReadFile(h.get(), bytes.data() + done, want, &got, nullptr)) return std::nullopt;
       if (got == 0) break;  // the file shrank meanwhile; keep what there is
@@ -181,8 +184,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Read-only in the sense of the DOS attribute the host's world knows: nobody may write it.
 // Checked by the mode bits as well as by access(), since root passes access() for any file.
 bool IsReadOnly(const fs::path& file, const struct stat& status) {
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-         ::access(file.c_str(), W_OK) != 0;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -231,8 +233,7 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
 
     for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
       const fs::path temporary = TemporaryNameFor(target, attempt);
-      FileDescriptor fd(
-          ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (!fd.valid()) {
         if (errno == EEXIST) continue;
         return false;  // the folder is missing or not writable

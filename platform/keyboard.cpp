@@ -32,6 +32,8 @@ bool EscapePressed() {
   return query ? query() : SystemEscapePressed();
 }
 
-void SetEscapeQuery(std::function<bool()> query) { InstalledQuery() = std::move(query); }
+void SetEscapeQuery(std::function<bool()> query) {
+  InstalledQuery() = std::move(query);
+}
 
 }  // namespace platform

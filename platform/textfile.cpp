@@ -123,10 +123,14 @@ class BlockDecoder {
   }
   std::size_t Decode(std::string_view bytes, bool last, std::u16string& out) {
     switch (encoding_) {
-      case TextEncoding::Utf8Bom: return detail::AppendUtf8Decoded(bytes, last, out);
-      case TextEncoding::Utf16LE: return detail::AppendUtf16Decoded(bytes, false, last, out);
-      case TextEncoding::Utf16BE: return detail::AppendUtf16Decoded(bytes, true, last, out);
-      case TextEncoding::Legacy: break;
+      case TextEncoding::Utf8Bom:
+        return detail::AppendUtf8Decoded(bytes, last, out);
+      case TextEncoding::Utf16LE:
+        return detail::AppendUtf16Decoded(bytes, false, last, out);
+      case TextEncoding::Utf16BE:
+        return detail::AppendUtf16Decoded(bytes, true, last, out);
+      case TextEncoding::Legacy:
+        break;
     }
     return legacy_->Decode(bytes, last, out);
   }
@@ -183,8 +187,7 @@ LoadedText LoadTextLines(std::u16string_view path) {
   return loaded;
 }
 
-bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines,
-                   bool utf8Bom) {
+bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom) {
   try {
     std::size_t units = 0;
     for (const std::u16string& line : lines) units += line.size() + 2;

@@ -28,7 +28,9 @@ struct SeamCase {
   Lines restLines;
 };
 
-void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SeamCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BlockSeam : public testing::TestWithParam<SeamCase> {};
 
@@ -52,17 +54,27 @@ TEST_P(BlockSeam, SequenceAcrossTheSeam) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, BlockSeam,
-    testing::Values(
-        SeamCase{"Legacy", "", "x", "\x90\xFC\r\n\xB1\x90\xFC", u"線", {u"ｱ線"}},
-        SeamCase{"LegacyLoneCr", "", "x", "\x90\xFC\r\r\n\x90\xFC", u"線", {u"", u"線"}},
-        SeamCase{"Utf8", "\xEF\xBB\xBF", "x", "\xE7\xB7\x9A\r\n\xF0\x9F\x98\x80\xE7\xB7\x9A",
-                 u"線", {u"\U0001F600線"}},
-        SeamCase{"Utf16LE", "\xFF\xFE", std::string("x\0", 2),
-                 std::string("\xDA\x7D\r\0\n\0\x3D\xD8\x00\xDE\xDA\x7D", 12), u"線",
-                 {u"\U0001F600線"}},
-        SeamCase{"Utf16BE", "\xFE\xFF", std::string("\0x", 2),
-                 std::string("\x7D\xDA\0\r\0\n\xD8\x3D\xDE\x00\x7D\xDA", 12), u"線",
-                 {u"\U0001F600線"}}),
+    testing::Values(SeamCase{"Legacy", "", "x", "\x90\xFC\r\n\xB1\x90\xFC", u"線", {u"ｱ線"}},
+                    SeamCase{
+                        "LegacyLoneCr", "", "x", "\x90\xFC\r\r\n\x90\xFC", u"線", {u"", u"線"}},
+                    SeamCase{"Utf8",
+                             "\xEF\xBB\xBF",
+                             "x",
+                             "\xE7\xB7\x9A\r\n\xF0\x9F\x98\x80\xE7\xB7\x9A",
+                             u"線",
+                             {u"\U0001F600線"}},
+                    SeamCase{"Utf16LE",
+                             "\xFF\xFE",
+                             std::string("x\0", 2),
+                             std::string("\xDA\x7D\r\0\n\0\x3D\xD8\x00\xDE\xDA\x7D", 12),
+                             u"線",
+                             {u"\U0001F600線"}},
+                    SeamCase{"Utf16BE",
+                             "\xFE\xFF",
+                             std::string("\0x", 2),
+                             std::string("\x7D\xDA\0\r\0\n\xD8\x3D\xDE\x00\x7D\xDA", 12),
+                             u"線",
+                             {u"\U0001F600線"}}),
     platform_test::CaseName<SeamCase>);
 
 }  // namespace

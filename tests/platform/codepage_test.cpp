@@ -24,7 +24,9 @@ struct Cp932Case {
   std::u16string text;
 };
 
-void PrintTo(const Cp932Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Cp932Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Cp932RoundTrip : public testing::TestWithParam<Cp932Case> {};
 
@@ -35,24 +37,25 @@ TEST_P(Cp932RoundTrip, DecodesAndEncodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cp932, Cp932RoundTrip,
-    testing::Values(
-        Cp932Case{"Ascii", "hl 1.5 -2", u"hl 1.5 -2"},
-        // 5C and 7E stay backslash and tilde in Microsoft's table.
-        Cp932Case{"BackslashTilde", "a\\b~", u"a\\b~"},
-        Cp932Case{"Kanji", "\x90\xFC", u"線"},
-        Cp932Case{"HalfWidthKatakana", "\xB1", u"ｱ"},
-        Cp932Case{"Hiragana", "\x82\xA0", u"あ"},
-        // Second byte 5C, which a byte-wise search for a backslash would take for one.
-        Cp932Case{"TrailByte5C", "\x95\x5C\x83\x5C", u"表ソ"},
-        // The wave dash of CP932 is the full-width tilde, not U+301C.
-        Cp932Case{"FullWidthTilde", "\x81\x60", u"\uFF5E"},
-        Cp932Case{"CircledDigitNec", "\x87\x40", u"①"},
-        Cp932Case{"FontName", "<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>",
-                  u"<ＭＳ ゴシック>"},
-        Cp932Case{"Mixed", "x\x90\xFC\xB1y", u"x線ｱy"}),
+    testing::Values(Cp932Case{"Ascii", "hl 1.5 -2", u"hl 1.5 -2"},
+                    // 5C and 7E stay backslash and tilde in Microsoft's table.
+                    Cp932Case{"BackslashTilde", "a\\b~", u"a\\b~"},
+                    Cp932Case{"Kanji", "\x90\xFC", u"線"},
+                    Cp932Case{"HalfWidthKatakana", "\xB1", u"ｱ"},
+                    Cp932Case{"Hiragana", "\x82\xA0", u"あ"},
+                    // Second byte 5C, which a byte-wise search for a backslash would take for one.
+                    Cp932Case{"TrailByte5C", "\x95\x5C\x83\x5C", u"表ソ"},
+                    // The wave dash of CP932 is the full-width tilde, not U+301C.
+                    Cp932Case{"FullWidthTilde", "\x81\x60", u"\uFF5E"},
+                    Cp932Case{"CircledDigitNec", "\x87\x40", u"①"},
+                    Cp932Case{"FontName", "<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>",
+                              u"<ＭＳ ゴシック>"},
+                    Cp932Case{"Mixed", "x\x90\xFC\xB1y", u"x線ｱy"}),
     CaseName<Cp932Case>);
 
-TEST(DecodeLegacy, EmptyGivesEmpty) { EXPECT_EQ(DecodeLegacy(""), u""); }
+TEST(DecodeLegacy, EmptyGivesEmpty) {
+  EXPECT_EQ(DecodeLegacy(""), u"");
+}
 
 TEST(DecodeLegacy, NulBytesAreCharacters) {
   EXPECT_EQ(DecodeLegacy(std::string("a\0b\0", 4)), std::u16string(u"a\0b\0", 4));
@@ -64,7 +67,9 @@ struct InvalidCase {
   std::u16string text;
 };
 
-void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InvalidCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DecodeLegacyInvalid : public testing::TestWithParam<InvalidCase> {};
 
@@ -76,13 +81,15 @@ TEST_P(DecodeLegacyInvalid, ReplacesAndReadsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cp932, DecodeLegacyInvalid,
-    testing::Values(
-        InvalidCase{"LeadByteAtEnd", "A\x90", u"A\uFFFD"},
-        InvalidCase{"LeadByteBeforeCr", "\x90\rB", u"\uFFFD\rB"},
-        InvalidCase{"LeadByteBeforeSpace", "\x90 \x90\xFC", u"\uFFFD 線"},
-        // 85 40 lies in a row the code page leaves empty; 40 alone is '@'.
-        InvalidCase{"UnassignedPair", "B\x85\x40" "C", u"B\uFFFD@C"},
-        InvalidCase{"TwoBad", "\x90\x0A\x90", u"\uFFFD\n\uFFFD"}),
+    testing::Values(InvalidCase{"LeadByteAtEnd", "A\x90", u"A\uFFFD"},
+                    InvalidCase{"LeadByteBeforeCr", "\x90\rB", u"\uFFFD\rB"},
+                    InvalidCase{"LeadByteBeforeSpace", "\x90 \x90\xFC", u"\uFFFD 線"},
+                    // 85 40 lies in a row the code page leaves empty; 40 alone is '@'.
+                    InvalidCase{"UnassignedPair",
+                                "B\x85\x40"
+                                "C",
+                                u"B\uFFFD@C"},
+                    InvalidCase{"TwoBad", "\x90\x0A\x90", u"\uFFFD\n\uFFFD"}),
     CaseName<InvalidCase>);
 
 // Characters CP932 lacks become '?', one per UTF-16 code unit as Windows writes them: a

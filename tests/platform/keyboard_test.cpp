@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "keyboard.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 // Nothing presses Escape while the tests run; without a display Linux always says no.
-TEST(EscapePressed, NotPressedByDefault) { EXPECT_FALSE(platform::EscapePressed()); }
+TEST(EscapePressed, NotPressedByDefault) {
+  EXPECT_FALSE(platform::EscapePressed());
+}
 
 TEST(EscapePressed, AsksTheInstalledQueryEachTime) {
   int asked = 0;

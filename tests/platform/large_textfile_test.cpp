@@ -15,7 +15,9 @@ using platform_test::TestFolder;
 using platform_test::WriteBytes;
 
 // "線ｱa" in CP932: four bytes, three characters.
-constexpr std::string_view kPieceBytes = "\x90\xFC\xB1" "a";
+constexpr std::string_view kPieceBytes =
+    "\x90\xFC\xB1"
+    "a";
 constexpr std::u16string_view kPieceText = u"線ｱa";
 
 std::string Repeat(std::string_view piece, std::size_t times) {

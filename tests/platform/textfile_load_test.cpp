@@ -49,14 +49,24 @@ const Lines kFourLines = {u"ab", u"線ｱ", u"", u"c"};
 
 const std::array<EncodingForm, 4> kForms = {{
     {"Legacy", TextEncoding::Legacy, "", {"ab", "\x90\xFC\xB1", "", "c"}, "\r", "\n"},
-    {"Utf8", TextEncoding::Utf8Bom, "\xEF\xBB\xBF",
-     {"ab", "\xE7\xB7\x9A\xEF\xBD\xB1", "", "c"}, "\r", "\n"},
-    {"Utf16LE", TextEncoding::Utf16LE, "\xFF\xFE",
+    {"Utf8",
+     TextEncoding::Utf8Bom,
+     "\xEF\xBB\xBF",
+     {"ab", "\xE7\xB7\x9A\xEF\xBD\xB1", "", "c"},
+     "\r",
+     "\n"},
+    {"Utf16LE",
+     TextEncoding::Utf16LE,
+     "\xFF\xFE",
      {std::string("a\0b\0", 4), "\xDA\x7D\x71\xFF", "", std::string("c\0", 2)},
-     std::string("\r\0", 2), std::string("\n\0", 2)},
-    {"Utf16BE", TextEncoding::Utf16BE, "\xFE\xFF",
+     std::string("\r\0", 2),
+     std::string("\n\0", 2)},
+    {"Utf16BE",
+     TextEncoding::Utf16BE,
+     "\xFE\xFF",
      {std::string("\0a\0b", 4), "\x7D\xDA\xFF\x71", "", std::string("\0c", 2)},
-     std::string("\0\r", 2), std::string("\0\n", 2)},
+     std::string("\0\r", 2),
+     std::string("\0\n", 2)},
 }};
 
 enum class Breaks { CrLf, Cr, Lf, Mixed };
@@ -80,9 +90,15 @@ std::string FileBytes(const LineEndCase& c) {
     Breaks kind = c.breaks;
     if (kind == Breaks::Mixed) kind = std::array{Breaks::CrLf, Breaks::Lf, Breaks::Cr}[k % 3];
     switch (kind) {
-      case Breaks::CrLf: bytes += f.cr + f.lf; break;
-      case Breaks::Cr: bytes += f.cr; break;
-      default: bytes += f.lf; break;
+      case Breaks::CrLf:
+        bytes += f.cr + f.lf;
+        break;
+      case Breaks::Cr:
+        bytes += f.cr;
+        break;
+      default:
+        bytes += f.lf;
+        break;
     }
   }
   return bytes;
@@ -114,9 +130,8 @@ std::vector<LineEndCase> AllLineEndCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllEncodings, LoadLineEnds, testing::ValuesIn(AllLineEndCases()),
-    LineEndCaseName);
+INSTANTIATE_TEST_SUITE_P(AllEncodings, LoadLineEnds, testing::ValuesIn(AllLineEndCases()),
+                         LineEndCaseName);
 
 // --- where lines begin and end -------------------------------------------------------------------
 
@@ -126,7 +141,9 @@ struct SplitCase {
   Lines lines;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LoadSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -139,20 +156,15 @@ TEST_P(LoadSplit, Lines) {
 INSTANTIATE_TEST_SUITE_P(
     Breaks, LoadSplit,
     testing::Values(
-        SplitCase{"EmptyFile", "", {}},
-        SplitCase{"Utf8MarkOnly", "\xEF\xBB\xBF", {}},
-        SplitCase{"Utf16MarkOnly", "\xFF\xFE", {}},
-        SplitCase{"OneLineNoBreak", "hq", {u"hq"}},
-        SplitCase{"OneLineWithBreak", "hq\r\n", {u"hq"}},
-        SplitCase{"OnlyABreak", "\r\n", {u""}},
+        SplitCase{"EmptyFile", "", {}}, SplitCase{"Utf8MarkOnly", "\xEF\xBB\xBF", {}},
+        SplitCase{"Utf16MarkOnly", "\xFF\xFE", {}}, SplitCase{"OneLineNoBreak", "hq", {u"hq"}},
+        SplitCase{"OneLineWithBreak", "hq\r\n", {u"hq"}}, SplitCase{"OnlyABreak", "\r\n", {u""}},
         SplitCase{"TwoBreaks", "\r\n\r\n", {u"", u""}},
         SplitCase{"EmptyLastLine", "a\r\n\r\n", {u"a", u""}},
         // LF then CR are two breaks, not one.
-        SplitCase{"LfCr", "\n\r", {u"", u""}},
-        SplitCase{"CrCrLf", "a\r\r\nb", {u"a", u"", u"b"}},
+        SplitCase{"LfCr", "\n\r", {u"", u""}}, SplitCase{"CrCrLf", "a\r\r\nb", {u"a", u"", u"b"}},
         SplitCase{"EachKind", "a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
-        SplitCase{"LoneCrAtEnd", "a\r", {u"a"}},
-        SplitCase{"SpacesKept", " a \t\r\n", {u" a \t"}},
+        SplitCase{"LoneCrAtEnd", "a\r", {u"a"}}, SplitCase{"SpacesKept", " a \t\r\n", {u" a \t"}},
         // The mark of another encoding after the first two bytes is just text.
         SplitCase{"Utf8MarkTwiceKeepsTheSecond", "\xEF\xBB\xBF\xEF\xBB\xBFx", {u"\uFEFFx"}}),
     CaseName<SplitCase>);
@@ -168,9 +180,8 @@ TEST(LoadTextLines, Utf8WithoutMarkIsReadInTheLegacyCodePage) {
 }
 
 TEST(LoadTextLines, MarkIsNotPartOfTheText) {
-  for (const std::string& bytes :
-       {std::string("\xEF\xBB\xBFx"), std::string("\xFF\xFEx\0", 4),
-        std::string("\xFE\xFF\0x", 4)}) {
+  for (const std::string& bytes : {std::string("\xEF\xBB\xBFx"), std::string("\xFF\xFEx\0", 4),
+                                   std::string("\xFE\xFF\0x", 4)}) {
     const platform::LoadedText loaded = LoadBytes(bytes);
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.lines, (Lines{u"x"}));
@@ -185,7 +196,9 @@ struct DecodeCase {
   Lines lines;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LoadDecode : public testing::TestWithParam<DecodeCase> {};
 
@@ -200,13 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
     Utf8, LoadDecode,
     testing::Values(
         DecodeCase{"FourByteCharacter", "\xEF\xBB\xBF\xF0\x9F\x98\x80", {u"\U0001F600"}},
-        DecodeCase{"LeadThenAscii", "\xEF\xBB\xBF" "a\xC3(b", {u"a\uFFFD(b"}},
+        DecodeCase{"LeadThenAscii",
+                   "\xEF\xBB\xBF"
+                   "a\xC3(b",
+                   {u"a\uFFFD(b"}},
         DecodeCase{"LoneContinuation", "\xEF\xBB\xBF\x80x", {u"\uFFFDx"}},
         DecodeCase{"Overlong", "\xEF\xBB\xBF\xC0\xAF", {u"\uFFFD\uFFFD"}},
         DecodeCase{"OverlongThreeBytes", "\xEF\xBB\xBF\xE0\x80\xAF", {u"\uFFFD\uFFFD\uFFFD"}},
         DecodeCase{"EncodedSurrogate", "\xEF\xBB\xBF\xED\xA0\x80", {u"\uFFFD\uFFFD\uFFFD"}},
-        DecodeCase{"AboveUnicode", "\xEF\xBB\xBF\xF4\x90\x80\x80",
-                   {u"\uFFFD\uFFFD\uFFFD\uFFFD"}},
+        DecodeCase{"AboveUnicode", "\xEF\xBB\xBF\xF4\x90\x80\x80", {u"\uFFFD\uFFFD\uFFFD\uFFFD"}},
         DecodeCase{"NeverALead", "\xEF\xBB\xBF\xF5z", {u"\uFFFDz"}},
         DecodeCase{"TruncatedBeforeBreak", "\xEF\xBB\xBF\xE7\xB7\r\nok", {u"\uFFFD", u"ok"}},
         DecodeCase{"TruncatedAtEnd", "\xEF\xBB\xBFx\xF0\x9F\x98", {u"x\uFFFD"}}),
@@ -215,27 +230,37 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Utf16, LoadDecode,
     testing::Values(
-        DecodeCase{"OddLengthLE", std::string("\xFF\xFE" "A\0B", 5), {u"A\uFFFD"}},
+        DecodeCase{"OddLengthLE",
+                   std::string("\xFF\xFE"
+                               "A\0B",
+                               5),
+                   {u"A\uFFFD"}},
         DecodeCase{"OddLengthBE", std::string("\xFE\xFF\0A\0", 5), {u"A\uFFFD"}},
         DecodeCase{"SurrogatePairLE", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {u"\U0001F600"}},
         DecodeCase{"SurrogatePairBE", std::string("\xFE\xFF\xD8\x3D\xDE\x00", 6), {u"\U0001F600"}},
         // An unpaired surrogate is a code unit like any other and is kept.
-        DecodeCase{"UnpairedSurrogateKept", std::string("\xFF\xFE\x00\xD8" "A\0", 6),
-                   {std::u16string(u"\xD800" u"A")}}),
+        DecodeCase{"UnpairedSurrogateKept",
+                   std::string("\xFF\xFE\x00\xD8"
+                               "A\0",
+                               6),
+                   {std::u16string(u"\xD800"
+                                   u"A")}}),
     CaseName<DecodeCase>);
 
-INSTANTIATE_TEST_SUITE_P(
-    Legacy, LoadDecode,
-    testing::Values(
-        DecodeCase{"InvalidBytesThenTheRest", "A\x90\r\nB\x85\x40" "C\r\nD",
-                   {u"A\uFFFD", u"B\uFFFD@C", u"D"}},
-        DecodeCase{"LeadByteAtEnd", "ok\r\n\x90", {u"ok", u"\uFFFD"}}),
-    CaseName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Legacy, LoadDecode,
+                         testing::Values(DecodeCase{"InvalidBytesThenTheRest",
+                                                    "A\x90\r\nB\x85\x40"
+                                                    "C\r\nD",
+                                                    {u"A\uFFFD", u"B\uFFFD@C", u"D"}},
+                                         DecodeCase{
+                                             "LeadByteAtEnd", "ok\r\n\x90", {u"ok", u"\uFFFD"}}),
+                         CaseName<DecodeCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     NulBytes, LoadDecode,
     testing::Values(
-        DecodeCase{"Legacy", std::string("a\0b\r\n\0", 6),
+        DecodeCase{"Legacy",
+                   std::string("a\0b\r\n\0", 6),
                    {std::u16string(u"a\0b", 3), std::u16string(1, u'\0')}},
         DecodeCase{"Utf8", std::string("\xEF\xBB\xBF\0\n", 5), {std::u16string(1, u'\0')}},
         DecodeCase{"Utf16LE", std::string("\xFF\xFE\0\0\n\0", 6), {std::u16string(1, u'\0')}}),
@@ -261,7 +286,9 @@ TEST(LoadTextLines, FolderIsNotOk) {
   EXPECT_TRUE(loaded.lines.empty());
 }
 
-TEST(LoadTextLines, EmptyPathIsNotOk) { EXPECT_FALSE(LoadTextLines(u"").ok); }
+TEST(LoadTextLines, EmptyPathIsNotOk) {
+  EXPECT_FALSE(LoadTextLines(u"").ok);
+}
 
 #ifdef _WIN32
 // Another program holds the file open without sharing it.
@@ -269,8 +296,8 @@ TEST(LoadTextLines, LockedFileIsNotOk) {
   const TestFolder folder;
   const std::u16string file = folder.file(u"locked.txt");
   WriteBytes(file, "hq\r\n");
-  const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_READ,
-                                  0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_READ, 0,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(LoadTextLines(file).ok);
   CloseHandle(lock);

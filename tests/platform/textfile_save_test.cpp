@@ -37,7 +37,9 @@ struct SaveCase {
   std::string bytes;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveBytes : public testing::TestWithParam<SaveCase> {};
 
@@ -61,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A line ending in a double quote is an ordinary line.
         SaveCase{"QuoteAtEnd", {u"mt \"a\"", u"hq"}, false, "mt \"a\"\r\nhq\r\n"},
         SaveCase{"SupplementaryUtf8", {u"\U0001F600"}, true, "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n"},
-        SaveCase{"UnpairedSurrogateUtf8", {std::u16string(u"\xDC00")}, true,
+        SaveCase{"UnpairedSurrogateUtf8",
+                 {std::u16string(u"\xDC00")},
+                 true,
                  "\xEF\xBB\xBF\xEF\xBF\xBD\r\n"},
         SaveCase{"UnrepresentableLegacy", {u"caf\u00E9 \U0001F600"}, false, "caf? ??\r\n"},
         SaveCase{"NulCharacter", {std::u16string(u"a\0b", 3)}, false, std::string("a\0b\r\n", 5)}),
@@ -132,7 +136,9 @@ TEST(SaveTextLines, FolderInPlaceOfTheFileFails) {
   EXPECT_EQ(ReadBytes(folder.path() / "x.dat" / "inner"), "keep");
 }
 
-TEST(SaveTextLines, EmptyPathFails) { EXPECT_FALSE(SaveTextLines(u"", Lines{u"hq"}, true)); }
+TEST(SaveTextLines, EmptyPathFails) {
+  EXPECT_FALSE(SaveTextLines(u"", Lines{u"hq"}, true));
+}
 
 #ifdef _WIN32
 // The host, or a virus scanner, holds the file open: it cannot be replaced.
@@ -140,8 +146,8 @@ TEST(SaveTextLines, LockedTargetFails) {
   const TestFolder folder;
   const std::u16string file = folder.file(u"JWC_TEMP.TXT");
   WriteBytes(file, "old\r\n");
-  const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_READ,
-                                  0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_READ, 0,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(SaveTextLines(file, Lines{u"new"}, false));
   CloseHandle(lock);
