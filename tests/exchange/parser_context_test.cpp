@@ -99,7 +99,10 @@ TEST(ExchangeContext, ColourListFromEightValues) {
 // A colour list longer than the table fills all 356 entries and drops the rest.
 TEST(ExchangeContext, ColourListBeyondTheTableIsDropped) {
   std::u16string line = u"hrgb";
-  for (int k = 1; k <= 500; ++k) line += exchange_test::Ascii(" " + std::to_string(k));
+  for (int k = 1; k <= 500; ++k) {
+    line += u' ';
+    line += exchange_test::Ascii(std::to_string(k));
+  }
   TJGdata d;
   Parse(d, {line});
   for (size_t k = 0; k < d.RGB.size(); ++k) EXPECT_EQ(d.RGB[k], static_cast<int32_t>(k + 1));

@@ -134,8 +134,10 @@ TEST(ExchangeSplit, NoFieldOfALongLineIsLost) {
   std::u16string expected = u"A";
   for (int k = 1; k <= 999; ++k) {
     const std::u16string number = exchange_test::Ascii(std::to_string(k));
-    line += u"  " + number;
-    expected += u" " + number;
+    line += u"  ";
+    line += number;
+    expected += u' ';
+    expected += number;
   }
   TJGdata d;
   Parse(d, {line});

@@ -154,7 +154,10 @@ TEST(ExchangeRobustness, TenMillionEmptyLines) {
 
 TEST(ExchangeRobustness, LinesOfTenThousandFields) {
   std::string many;
-  for (int k = 1; k <= 10000; ++k) many += " " + std::to_string(k);
+  for (int k = 1; k <= 10000; ++k) {
+    many += ' ';
+    many += std::to_string(k);
+  }
   LoadBytes d("hrgb" + many + "\nlgnX" + many + "\nci" + many + "\nsl" + many + "\nch" +
               many + "\nBL" + many + "\n" + many + "\nhp1" + many + "\n");
   for (size_t k = 0; k < d->RGB.size(); ++k) EXPECT_EQ(d->RGB[k], static_cast<int32_t>(k + 1));
