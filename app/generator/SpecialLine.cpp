@@ -19,7 +19,7 @@ void DrawPlainSegment(TJGdata& JG, const PickedPath& path, int32_t i, const Patt
 
 // The drawing step of each pattern case 0..15, the case being the preset's list index + 1.
 constexpr std::array<SegmentStep, 16> kSteps{
-    DrawPlainSegment,                                                                 // 0
+    DrawPlainSegment,                                                                    // 0
     DrawParallelSegment, DrawParallelSegment, DrawParallelSegment, DrawParallelSegment,  // 1-4
     DrawZigzagSegment,   DrawZigzagSegment,   DrawZigzagSegment,                         // 5-7
     DrawWaveSegment,     DrawWaveSegment,     DrawWaveSegment,     DrawWaveSegment,      // 8-11

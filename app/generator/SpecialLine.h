@@ -9,7 +9,7 @@ class TJGdata;
 
 // The twelve presets that TForm1 keeps: entries 1..12 are used, entry 0 never.
 struct TPresets {
-  int32_t no = 1;                 // the chosen preset, meaningful in 1..12
+  int32_t no = 1;                  // the chosen preset, meaningful in 1..12
   std::array<int32_t, 13> ltyp{};  // pattern index 0..14, -1 for none
   std::array<double, 13> pit{};    // pitch, in the host's millimetres
   std::array<double, 13> wid{};    // width, in the same unit

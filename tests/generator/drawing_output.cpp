@@ -35,8 +35,12 @@ Pt ArcPoint(const std::vector<double>& v, double degrees) {
 
 }  // namespace
 
-Pt Piece::From() const { return arc ? ArcPoint(v, v[3]) : Pt{v[0], v[1]}; }
-Pt Piece::To() const { return arc ? ArcPoint(v, v[4]) : Pt{v[2], v[3]}; }
+Pt Piece::From() const {
+  return arc ? ArcPoint(v, v[3]) : Pt{v[0], v[1]};
+}
+Pt Piece::To() const {
+  return arc ? ArcPoint(v, v[4]) : Pt{v[2], v[3]};
+}
 
 std::vector<Pt> Piece::Samples(int n) const {
   if (!arc) return {From(), To()};
@@ -47,7 +51,9 @@ std::vector<Pt> Piece::Samples(int n) const {
   return points;
 }
 
-Piece Line(double x1, double y1, double x2, double y2) { return {false, {x1, y1, x2, y2}}; }
+Piece Line(double x1, double y1, double x2, double y2) {
+  return {false, {x1, y1, x2, y2}};
+}
 Piece Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   return {true, {x, y, r, sa, ea, h, ka}};
 }
@@ -58,7 +64,9 @@ std::vector<std::string> OutputLines(const TJGdata& JG) {
   return lines;
 }
 
-std::vector<Piece> ReadPieces(const TJGdata& JG) { return ParsePieces(OutputLines(JG)); }
+std::vector<Piece> ReadPieces(const TJGdata& JG) {
+  return ParsePieces(OutputLines(JG));
+}
 
 std::vector<Piece> ParsePieces(const std::vector<std::string>& lines) {
   std::vector<Piece> pieces;

@@ -55,6 +55,8 @@ std::vector<Piece> Draw(const std::vector<Pt>& points, const Run& run);
 std::vector<std::string> DrawLines(const std::vector<Pt>& points, const Run& run);
 
 // The list index of pattern case c (ltyp = case - 1).
-constexpr int32_t Case(int32_t c) { return c - 1; }
+constexpr int32_t Case(int32_t c) {
+  return c - 1;
+}
 
 }  // namespace generator_test

@@ -78,9 +78,9 @@ struct PresetCase {
 
 TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
   const PresetCase cases[] = {
-      {0, Case(5), true},   {13, Case(5), true},  {-1, Case(5), true}, {INT_MIN, Case(5), true},
-      {1, -1, true},        {12, -1, true},       {1, 15, false},      {1, -2, false},
-      {7, INT_MAX, false},  {7, INT_MIN, false},
+      {0, Case(5), true},  {13, Case(5), true}, {-1, Case(5), true}, {INT_MIN, Case(5), true},
+      {1, -1, true},       {12, -1, true},      {1, 15, false},      {1, -2, false},
+      {7, INT_MAX, false}, {7, INT_MIN, false},
   };
   for (const PresetCase& c : cases) {
     TPresets presets = PresetsFor(Case(5), 1.0, 1.0);
@@ -160,6 +160,29 @@ TEST(GeneratorPitchedLayout, PitchZeroDrawsThePlainPath) {
                    {Line(0, 0, 25, 0), Line(25, 0, 25, 25)});
     }
   }
+}
+
+// A pitch typed far too small (the dialog takes "1e-300") would ask for more repeats than memory
+// holds: a segment with more than 10000 repeats is drawn as the plain path, by every pitched
+// pattern.
+TEST(GeneratorPitchedLayout, FarTooManyRepeatsDrawThePlainPath) {
+  for (int32_t c = 5; c <= 15; ++c) {
+    for (double tiny : {1e-300, 1e-6, 4.9e-324, -1e-300}) {
+      ExpectPieces(Draw({{0, 0}, {25, 0}}, {.ltyp = Case(c), .pitch = tiny, .width = 4}),
+                   {Line(0, 0, 25, 0)});
+    }
+  }
+}
+
+TEST(GeneratorPitchedLayout, TenThousandRepeatsAreStillDrawn) {
+  // Length 10000.5, pitch 1: 10000 ellipses centred at 0.25 + 0.5 + j, j = 0..9999.
+  const auto pieces = Draw({{0, 0}, {10000.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5});
+  ASSERT_EQ(pieces.size(), 10000u);
+  ExpectPieces({pieces.front(), pieces.back()},
+               {Arc(0.75, 0, 0.4, 0, 0, 0.625, 0), Arc(9999.75, 0, 0.4, 0, 0, 0.625, 0)});
+  // Length 10001.5: 10001 repeats, one too many.
+  ExpectPieces(Draw({{0, 0}, {10001.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5}),
+               {Line(0, 0, 10001.5, 0)});
 }
 
 // The parallel lines never look at the pitch.

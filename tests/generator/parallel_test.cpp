@@ -120,9 +120,8 @@ TEST(ParallelLines, The98thSegmentOfAFullPathIsMitredAtItsStartAndSquareAtItsEnd
   // Segment 97 runs (960, 0)-(970, 10), segment 98 (970, 10)-(980, 0). Left lines:
   // y = x - 960 + sqrt 2 and y = -x + 980 + sqrt 2 meet at (970, 10 + sqrt 2); right lines at
   // (970, 10 - sqrt 2). The end is square: (980, 0) + (r, r) on the left, - (r, r) on the right.
-  ExpectPieces({pieces[194], pieces[195]},
-               {Line(970, 10 + kRoot2, 980 + kHalfRoot2, kHalfRoot2),
-                Line(970, 10 - kRoot2, 980 - kHalfRoot2, -kHalfRoot2)});
+  ExpectPieces({pieces[194], pieces[195]}, {Line(970, 10 + kRoot2, 980 + kHalfRoot2, kHalfRoot2),
+                                            Line(970, 10 - kRoot2, 980 - kHalfRoot2, -kHalfRoot2)});
 }
 
 }  // namespace

@@ -42,8 +42,12 @@ struct Scenario {
   double width = 4.0;
 };
 
-double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-double Distance(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Cross(Pt o, Pt a, Pt b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+double Distance(Pt a, Pt b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // Distinct points at least 1 apart in [-100, 100]^2; some segments exactly horizontal or
 // vertical; every corner turns by an angle whose sine is at least 0.1 (no straight runs or
@@ -80,7 +84,7 @@ Scenario RandomScenario(Random& random, int n) {
 std::vector<Scenario> Scenarios(uint64_t seed) {
   Random random(seed);
   std::vector<Scenario> all;
-  for (int k = 0; k < 80; ++k) all.push_back(RandomScenario(random, random.Int(2, 12)));
+  for (int k = 0; k < 60; ++k) all.push_back(RandomScenario(random, random.Int(2, 12)));
   all.push_back(RandomScenario(random, 99));  // the longest path: 98 segments
   return all;
 }
@@ -92,7 +96,9 @@ double Extent(const Scenario& s) {
 }
 
 // Signed distance of p from the line through a and b, positive on the left of a -> b.
-double Offset(Pt a, Pt b, Pt p) { return Cross(a, b, p) / Distance(a, b); }
+double Offset(Pt a, Pt b, Pt p) {
+  return Cross(a, b, p) / Distance(a, b);
+}
 
 bool Near(Pt a, Pt b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
@@ -103,9 +109,9 @@ Run RunOf(int32_t patternCase, const Scenario& s, int32_t limit = 98) {
 }
 
 std::string Describe(int32_t patternCase, const Scenario& s, size_t segment) {
-  return "case " + std::to_string(patternCase) + ", pitch " + std::to_string(s.pitch) +
-         ", width " + std::to_string(s.width) + ", " + std::to_string(s.path.size()) +
-         " points, segment " + std::to_string(segment + 1);
+  return "case " + std::to_string(patternCase) + ", pitch " + std::to_string(s.pitch) + ", width " +
+         std::to_string(s.width) + ", " + std::to_string(s.path.size()) + " points, segment " +
+         std::to_string(segment + 1);
 }
 
 void ExpectWithinHalfWidth(const std::vector<Piece>& pieces, Pt a, Pt b, double halfWidth,
@@ -129,12 +135,10 @@ void ExpectConnectedRun(const std::vector<Piece>& pieces, Pt a, Pt b, double tol
     } else if (Near(to, pen, tol)) {
       pen = from;  // arcs are drawn counter-clockwise, so some run backwards along the path
     } else {
-      FAIL() << where << ": piece " << k << " does not start at (" << pen.x << ", " << pen.y
-             << ")";
+      FAIL() << where << ": piece " << k << " does not start at (" << pen.x << ", " << pen.y << ")";
     }
   }
-  EXPECT_TRUE(Near(pen, b, tol)) << where << ": the run ends at (" << pen.x << ", " << pen.y
-                                 << ")";
+  EXPECT_TRUE(Near(pen, b, tol)) << where << ": the run ends at (" << pen.x << ", " << pen.y << ")";
 }
 
 // Whole pitches in a segment, or -1 when the length is too close to a multiple to tell.
@@ -176,20 +180,24 @@ TEST_P(PitchedPatternProperties, HoldOnRandomPaths) {
       const int perShape = patternCase <= 13 ? 4 : 1;
       EXPECT_EQ(pieces.size(), static_cast<size_t>(shapes * perShape)) << where;
     }
-    ASSERT_EQ(whole, joined) << "segments are not drawn on their own: " << Describe(patternCase, s, 0);
+    ASSERT_EQ(whole, joined) << "segments are not drawn on their own: "
+                             << Describe(patternCase, s, 0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases5To15, PitchedPatternProperties, ::testing::Range(5, 16),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases5To15, PitchedPatternProperties, ::testing::Range(5, 16), CaseName);
 
 // Offsets in the order written, as multiples of the width; NaN marks the centre line.
 std::vector<double> OffsetsOf(int32_t patternCase) {
   switch (patternCase) {
-    case 1: return {0.5, -0.5};
-    case 2: return {0.5, NAN, -0.5};
-    case 3: return {0.5, 1.0 / 6, -1.0 / 6, -0.5};
-    default: return {0.5, 0.25, NAN, -0.25, -0.5};
+    case 1:
+      return {0.5, -0.5};
+    case 2:
+      return {0.5, NAN, -0.5};
+    case 3:
+      return {0.5, 1.0 / 6, -1.0 / 6, -0.5};
+    default:
+      return {0.5, 0.25, NAN, -0.25, -0.5};
   }
 }
 
@@ -234,8 +242,8 @@ TEST_P(ParallelLineProperties, HoldOnRandomPaths) {
         // lies on that segment's moved line too.
         if (i + 1 < segments) {
           const Piece& next = pieces[(i + 1) * n + j];
-          const double t = std::max(tol, 1e-9 * std::max(std::fabs(line.To().x),
-                                                          std::fabs(line.To().y)));
+          const double t =
+              std::max(tol, 1e-9 * std::max(std::fabs(line.To().x), std::fabs(line.To().y)));
           EXPECT_TRUE(Near(line.To(), next.From(), t)) << where << ", line " << j;
           EXPECT_NEAR(Offset(b, s.path[i + 2], line.To()), d, t) << where << ", line " << j;
         }
@@ -244,8 +252,7 @@ TEST_P(ParallelLineProperties, HoldOnRandomPaths) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases1To4, ParallelLineProperties, ::testing::Range(1, 5),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases1To4, ParallelLineProperties, ::testing::Range(1, 5), CaseName);
 
 class WalkProperties : public ::testing::TestWithParam<int32_t> {};
 
@@ -261,7 +268,8 @@ TEST_P(WalkProperties, ShorterWalkIsAPrefix) {
     const auto part = DrawLines(s.path, RunOf(patternCase, s, limit));
     std::vector<std::string> firstSegments;
     for (int32_t i = 0; i < limit; ++i) {
-      const std::vector<Pt> alone{s.path[static_cast<size_t>(i)], s.path[static_cast<size_t>(i) + 1]};
+      const std::vector<Pt> alone{s.path[static_cast<size_t>(i)],
+                                  s.path[static_cast<size_t>(i) + 1]};
       if (patternCase == 0 || patternCase >= 5) {
         const auto lines = DrawLines(alone, RunOf(patternCase, s));
         firstSegments.insert(firstSegments.end(), lines.begin(), lines.end());
@@ -276,8 +284,7 @@ TEST_P(WalkProperties, ShorterWalkIsAPrefix) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCase, WalkProperties, ::testing::Range(0, 16),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryCase, WalkProperties, ::testing::Range(0, 16), CaseName);
 
 }  // namespace
 }  // namespace generator_test

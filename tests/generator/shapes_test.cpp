@@ -34,9 +34,9 @@ TEST(ShapeChain, Ellipses) {
 
 TEST(ShapeChain, OverlappingEllipses) {
   // A gap ellipse at the start of the next pitch (12.5), between the two, in path order.
-  ExpectPieces(Draw(kSegment, {.ltyp = Case(15), .pitch = 10, .width = 4}),
-               {Arc(7.5, 0, 4, 0, 0, 0.5, 0), Arc(12.5, 0, 4, 0, 0, 0.5, 0),
-                Arc(17.5, 0, 4, 0, 0, 0.5, 0)});
+  ExpectPieces(
+      Draw(kSegment, {.ltyp = Case(15), .pitch = 10, .width = 4}),
+      {Arc(7.5, 0, 4, 0, 0, 0.5, 0), Arc(12.5, 0, 4, 0, 0, 0.5, 0), Arc(17.5, 0, 4, 0, 0, 0.5, 0)});
 }
 
 TEST(ShapeChain, UpwardSegmentTurnsTheShapes) {
@@ -58,10 +58,10 @@ TEST(ShapeChain, UpwardSegmentTurnsTheShapes) {
 TEST(ShapeChain, ShortSegmentGetsNothingButItsNeighboursDo) {
   // Segments of 20, 9.99 and 20: the middle one is skipped; each other one has its ellipses at
   // 5 and 15 along it (no remainder).
-  ExpectPieces(Draw({{0, 0}, {20, 0}, {20, 9.99}, {40, 9.99}},
-                    {.ltyp = Case(14), .pitch = 10, .width = 4}),
-               {Arc(5, 0, 4, 0, 0, 0.5, 0), Arc(15, 0, 4, 0, 0, 0.5, 0),
-                Arc(25, 9.99, 4, 0, 0, 0.5, 0), Arc(35, 9.99, 4, 0, 0, 0.5, 0)});
+  ExpectPieces(
+      Draw({{0, 0}, {20, 0}, {20, 9.99}, {40, 9.99}}, {.ltyp = Case(14), .pitch = 10, .width = 4}),
+      {Arc(5, 0, 4, 0, 0, 0.5, 0), Arc(15, 0, 4, 0, 0, 0.5, 0), Arc(25, 9.99, 4, 0, 0, 0.5, 0),
+       Arc(35, 9.99, 4, 0, 0, 0.5, 0)});
 }
 
 TEST(ShapeChain, ExactlyOnePitchGetsOneShape) {

@@ -13,7 +13,9 @@ namespace {
 const std::vector<Pt> kSegment{{0, 0}, {25, 0}};  // 2 pitches of 10, remainder 5
 const double kRoot3 = std::sqrt(3.0);
 
-double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+double Degrees(double radians) {
+  return radians * 180.0 / std::numbers::pi;
+}
 
 TEST(Semicircles, LeftHalf) {
   // Chord (0,0)-(10,0) through (5,5): centre (5,0), radius 5; counter-clockwise from 0 to 180.
@@ -43,19 +45,19 @@ TEST(Waves, CircularArcsAlternateSides) {
   // counter-clockwise arc through the top runs from 360 - t to 180 + t. The right arc mirrors it:
   // from 180 - t to t.
   const double t = Degrees(std::atan(0.75));
-  ExpectPieces(Draw(kSegment, {.ltyp = Case(10), .pitch = 10, .width = 10}),
-               {Line(0, 0, 2.5, 0), Arc(5, 1.875, 3.125, 360 - t, 180 + t, 1, 0),
-                Arc(10, -1.875, 3.125, 180 - t, t, 1, 0),
-                Arc(15, 1.875, 3.125, 360 - t, 180 + t, 1, 0),
-                Arc(20, -1.875, 3.125, 180 - t, t, 1, 0), Line(22.5, 0, 25, 0)});
+  ExpectPieces(
+      Draw(kSegment, {.ltyp = Case(10), .pitch = 10, .width = 10}),
+      {Line(0, 0, 2.5, 0), Arc(5, 1.875, 3.125, 360 - t, 180 + t, 1, 0),
+       Arc(10, -1.875, 3.125, 180 - t, t, 1, 0), Arc(15, 1.875, 3.125, 360 - t, 180 + t, 1, 0),
+       Arc(20, -1.875, 3.125, 180 - t, t, 1, 0), Line(22.5, 0, 25, 0)});
 }
 
 TEST(Waves, HalfEllipses) {
   // Per pitch: centres a quarter and three quarters in, semi-axis P/4 = 2.5, flatness 2W/P.
-  ExpectPieces(Draw(kSegment, {.ltyp = Case(11), .pitch = 10, .width = 10}),
-               {Line(0, 0, 2.5, 0), Arc(5, 0, 2.5, 0, 180, 2, 0), Arc(10, 0, 2.5, 180, 0, 2, 0),
-                Arc(15, 0, 2.5, 0, 180, 2, 0), Arc(20, 0, 2.5, 180, 0, 2, 0),
-                Line(22.5, 0, 25, 0)});
+  ExpectPieces(
+      Draw(kSegment, {.ltyp = Case(11), .pitch = 10, .width = 10}),
+      {Line(0, 0, 2.5, 0), Arc(5, 0, 2.5, 0, 180, 2, 0), Arc(10, 0, 2.5, 180, 0, 2, 0),
+       Arc(15, 0, 2.5, 0, 180, 2, 0), Arc(20, 0, 2.5, 180, 0, 2, 0), Line(22.5, 0, 25, 0)});
   // Width 3: flatness 2 * 3 / 10 = 0.6.
   ExpectPieces(Draw({{0, 0}, {10, 0}}, {.ltyp = Case(11), .pitch = 10, .width = 3}),
                {Arc(2.5, 0, 2.5, 0, 180, 0.6, 0), Arc(7.5, 0, 2.5, 180, 0, 0.6, 0)});
@@ -87,12 +89,12 @@ TEST(Semicircles, AnglesAreTurnedByTheSegmentsDirection) {
 TEST(Waves, HalfEllipseTiltIsTheSegmentsDirection) {
   // Direction 300 degrees, length 25: the tilt is 300 as it is, the arc angles stay 0-180 and
   // 180-0. Pattern start (1.25, -1.25 sqrt 3); centres 2.5 and 7.5 further along, then 10 more.
-  ExpectPieces(Draw({{0, 0}, {12.5, -12.5 * kRoot3}}, {.ltyp = Case(11), .pitch = 10, .width = 10}),
-               {Line(0, 0, 1.25, -1.25 * kRoot3), Arc(2.5, -2.5 * kRoot3, 2.5, 0, 180, 2, 300),
-                Arc(5, -5 * kRoot3, 2.5, 180, 0, 2, 300),
-                Arc(7.5, -7.5 * kRoot3, 2.5, 0, 180, 2, 300),
-                Arc(10, -10 * kRoot3, 2.5, 180, 0, 2, 300),
-                Line(11.25, -11.25 * kRoot3, 12.5, -12.5 * kRoot3)});
+  ExpectPieces(
+      Draw({{0, 0}, {12.5, -12.5 * kRoot3}}, {.ltyp = Case(11), .pitch = 10, .width = 10}),
+      {Line(0, 0, 1.25, -1.25 * kRoot3), Arc(2.5, -2.5 * kRoot3, 2.5, 0, 180, 2, 300),
+       Arc(5, -5 * kRoot3, 2.5, 180, 0, 2, 300), Arc(7.5, -7.5 * kRoot3, 2.5, 0, 180, 2, 300),
+       Arc(10, -10 * kRoot3, 2.5, 180, 0, 2, 300),
+       Line(11.25, -11.25 * kRoot3, 12.5, -12.5 * kRoot3)});
 }
 
 TEST(Waves, ShortSegmentIsOnePlainLine) {

@@ -60,10 +60,10 @@ TEST(Zigzag, VerticalSegmentTurnsTheStrokes) {
 
 TEST(Zigzag, EachSegmentStartsAndEndsOnThePath) {
   // Two segments of 20: no lead lines; the second runs up, its teeth on the left at x = 18.
-  ExpectPieces(Draw({{0, 0}, {20, 0}, {20, 20}}, {.ltyp = Case(5), .pitch = 10, .width = 4}),
-               {Line(0, 0, 5, 2), Line(5, 2, 10, 0), Line(10, 0, 15, 2), Line(15, 2, 20, 0),
-                Line(20, 0, 18, 5), Line(18, 5, 20, 10), Line(20, 10, 18, 15),
-                Line(18, 15, 20, 20)});
+  ExpectPieces(
+      Draw({{0, 0}, {20, 0}, {20, 20}}, {.ltyp = Case(5), .pitch = 10, .width = 4}),
+      {Line(0, 0, 5, 2), Line(5, 2, 10, 0), Line(10, 0, 15, 2), Line(15, 2, 20, 0),
+       Line(20, 0, 18, 5), Line(18, 5, 20, 10), Line(20, 10, 18, 15), Line(18, 15, 20, 20)});
 }
 
 TEST(Zigzag, ZeroWidthStrokesRunAlongThePath) {

@@ -1,7 +1,6 @@
 #include "frame.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "MyFunc.h"
@@ -18,19 +17,13 @@ Point PickedPath::At(int32_t k) const {
   return {p.x, p.y};
 }
 
-bool SegmentLayout::TooShort() const { return std::fabs(pitchCount) <= GeomEps; }
-
-namespace {
-
-// A whole, non-negative repeat count; out-of-range values saturate instead of overflowing.
-int64_t RepeatCount(double pitchCount) {
-  if (!(pitchCount > 0.0)) return 0;
-  constexpr double kLargest = 9.2e18;  // below INT64_MAX, exactly representable
-  if (pitchCount >= kLargest) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(pitchCount);
+bool SegmentLayout::TooShort() const {
+  return !dense && std::fabs(pitchCount) <= GeomEps;
 }
 
-}  // namespace
+bool SegmentLayout::TooDense() const {
+  return dense;
+}
 
 SegmentLayout LayOutSegment(Point from, Point to, double pitch) {
   SegmentLayout seg;
@@ -39,12 +32,18 @@ SegmentLayout LayOutSegment(Point from, Point to, double pitch) {
   seg.angle = VectorAngle(to.x - from.x, to.y - from.y);
   seg.length = PointDistance(from.x, from.y, to.x, to.y);
   // A pitch of 0 has no whole count; such a segment is laid out as a short one.
-  seg.pitchCount = pitch == 0.0 ? 0.0 : Store(std::trunc(Extended{seg.length} / pitch));
+  const Extended count = pitch == 0.0 ? 0 : std::trunc(Extended{seg.length} / pitch);
+  if (std::fabs(count) > kMaxRepeatsPerSegment) {
+    // Nothing else of the layout is used; the count may not even fit a double.
+    seg.dense = true;
+    return seg;
+  }
+  seg.pitchCount = Store(count);
   seg.remainder = Store(Extended{seg.length} - Extended{seg.pitchCount} * pitch);
   const Extended a = seg.angle;
   seg.patternStart = {Store(from.x + std::cos(a) * seg.remainder / 2),
                       Store(from.y + std::sin(a) * seg.remainder / 2)};
-  seg.repeats = RepeatCount(seg.pitchCount);
+  seg.repeats = seg.pitchCount > 0.0 ? static_cast<int64_t>(seg.pitchCount) : 0;
   return seg;
 }
 
@@ -60,9 +59,13 @@ Point MoveAlong(Point base, double a, Extended d) {
   return {Store(std::cos(angle) * d + base.x), Store(std::sin(angle) * d + base.y)};
 }
 
-double ToDegrees(double a) { return Store(Extended{a} * 180 / std::numbers::pi_v<Extended>); }
+double ToDegrees(double a) {
+  return Store(Extended{a} * 180 / std::numbers::pi_v<Extended>);
+}
 
 // S_Line drops a line of zero length, so lead lines of length 0 need no test here.
-void WriteLine(TJGdata& JG, Point from, Point to) { JG.S_Line(from.x, from.y, to.x, to.y); }
+void WriteLine(TJGdata& JG, Point from, Point to) {
+  JG.S_Line(from.x, from.y, to.x, to.y);
+}
 
 }  // namespace generator

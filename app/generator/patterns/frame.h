@@ -14,7 +14,9 @@ namespace generator {
 
 using Extended = long double;
 
-inline double Store(Extended v) { return static_cast<double>(v); }
+inline double Store(Extended v) {
+  return static_cast<double>(v);
+}
 
 struct Point {
   double x = 0.0;
@@ -43,16 +45,24 @@ class PickedPath {
 // length left over split into two equal straight pieces at its ends.
 struct SegmentLayout {
   Point from, to;
-  double angle = 0.0;       // direction of travel, radians in [0, 2pi)
+  double angle = 0.0;  // direction of travel, radians in [0, 2pi)
   double length = 0.0;
   double pitchCount = 0.0;  // whole pitches in the segment, truncated toward zero
   double remainder = 0.0;   // length - pitchCount * pitch
   Point patternStart;       // where the first pitch begins
   int64_t repeats = 0;      // pitchCount as a count; 0 when it is not positive
+  bool dense = false;       // more repeats than kMaxRepeatsPerSegment, either way
 
   // Shorter than one pitch: no repeat fits.
   bool TooShort() const;
+  // More repeats than any drawing can use: a pitch typed far too small (the dialog takes
+  // "1e-300") would otherwise write commands until memory runs out.
+  bool TooDense() const;
 };
+
+// The most repeats drawn on one segment (of either sign of the pitch); a segment that holds more
+// is drawn as a plain line.
+inline constexpr double kMaxRepeatsPerSegment = 10000.0;
 
 SegmentLayout LayOutSegment(Point from, Point to, double pitch);
 
@@ -65,12 +75,12 @@ double ToDegrees(double a);
 
 void WriteLine(TJGdata& JG, Point from, Point to);
 
-// A pitched line pattern on one segment. A segment shorter than one pitch is written as one plain
-// line. Otherwise: the lead-in to the pattern start, the repeats, then the lead-out from the point
-// that drawRepeats returns to the segment's end.
+// A pitched line pattern on one segment. A segment shorter than one pitch, or too dense to draw,
+// is written as one plain line. Otherwise: the lead-in to the pattern start, the repeats, then the
+// lead-out from the point that drawRepeats returns to the segment's end.
 template <class DrawRepeats>
 void DrawPitchedLine(TJGdata& JG, const SegmentLayout& seg, DrawRepeats&& drawRepeats) {
-  if (seg.TooShort()) {
+  if (seg.TooShort() || seg.TooDense()) {
     WriteLine(JG, seg.from, seg.to);
     return;
   }
@@ -80,10 +90,15 @@ void DrawPitchedLine(TJGdata& JG, const SegmentLayout& seg, DrawRepeats&& drawRe
 }
 
 // A shape chain on one segment: one shape per pitch, base at the start of its pitch (repeat j of
-// 1..repeats); no line on the path itself, and nothing on a segment shorter than one pitch.
+// 1..repeats); no line on the path itself, and nothing on a segment shorter than one pitch. A
+// segment too dense to draw is written as a plain line, so that the user sees the path taken.
 template <class DrawShape>
-void DrawShapeChain(const SegmentLayout& seg, double pitch, DrawShape&& drawShape) {
+void DrawShapeChain(TJGdata& JG, const SegmentLayout& seg, double pitch, DrawShape&& drawShape) {
   if (seg.TooShort()) return;
+  if (seg.TooDense()) {
+    WriteLine(JG, seg.from, seg.to);
+    return;
+  }
   Point base = seg.patternStart;
   for (int64_t j = 1; j <= seg.repeats; ++j) {
     drawShape(base, j);

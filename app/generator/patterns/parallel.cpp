@@ -30,11 +30,16 @@ constexpr std::array<ParallelLine, 5> kQuintuple{
 
 std::span<const ParallelLine> LinesOf(int32_t patternCase) {
   switch (patternCase) {
-    case 1: return kDouble;
-    case 2: return kTriple;
-    case 3: return kQuadruple;
-    case 4: return kQuintuple;
-    default: return {};
+    case 1:
+      return kDouble;
+    case 2:
+      return kTriple;
+    case 3:
+      return kQuadruple;
+    case 4:
+      return kQuintuple;
+    default:
+      return {};
   }
 }
 
@@ -50,8 +55,8 @@ Moved MoveSideways(Point p, Point q, double a, Extended turn, double distance) {
   return {{Store(p.x + dx), Store(p.y + dy)}, {Store(q.x + dx), Store(q.y + dy)}};
 }
 
-// Moves end to where the line through line meets the neighbour's line on the same side; wherever the
-// two infinite lines meet, also beyond the ends. Parallel lines leave the end square.
+// Moves end to where the line through line meets the neighbour's line on the same side; wherever
+// the two infinite lines meet, also beyond the ends. Parallel lines leave the end square.
 void Mitre(const Moved& line, const Moved& neighbour, Point& end) {
   double ix = 0.0;
   double iy = 0.0;
@@ -61,7 +66,9 @@ void Mitre(const Moved& line, const Moved& neighbour, Point& end) {
   }
 }
 
-double AngleOf(Point p, Point q) { return VectorAngle(q.x - p.x, q.y - p.y); }
+double AngleOf(Point p, Point q) {
+  return VectorAngle(q.x - p.x, q.y - p.y);
+}
 
 }  // namespace
 

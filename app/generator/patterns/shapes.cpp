@@ -33,9 +33,12 @@ constexpr std::array<Corner, 5> kDiamond{{{Along::kNear, 0},
 
 std::span<const Corner> OutlineOf(int32_t patternCase) {
   switch (patternCase) {
-    case 12: return kRectangle;
-    case 13: return kDiamond;
-    default: return {};
+    case 12:
+      return kRectangle;
+    case 13:
+      return kDiamond;
+    default:
+      return {};
   }
 }
 
@@ -49,9 +52,12 @@ struct ShapeSpan {
   double Far() const { return Store(Extended{margin} + length); }
   double At(Along along) const {
     switch (along) {
-      case Along::kNear: return Near();
-      case Along::kMiddle: return Middle();
-      case Along::kFar: return Far();
+      case Along::kNear:
+        return Near();
+      case Along::kMiddle:
+        return Middle();
+      case Along::kFar:
+        return Far();
     }
     return Near();
   }
@@ -76,14 +82,14 @@ void DrawShapeSegment(TJGdata& JG, const PickedPath& path, int32_t i, const Patt
   const double tilt = ToDegrees(a);
   const std::span<const Corner> outline = OutlineOf(patternCase);
 
-  DrawShapeChain(seg, size.pitch, [&](Point base, int64_t j) {
+  DrawShapeChain(JG, seg, size.pitch, [&](Point base, int64_t j) {
     const ShapeSpan span = SpanOf(size.pitch);
     if (!outline.empty()) {
-      Point previous = Place(base, span.At(outline[0].along),
-                             Across(outline[0].across, size.width), a);
+      Point previous =
+          Place(base, span.At(outline[0].along), Across(outline[0].across, size.width), a);
       for (size_t n = 1; n < outline.size(); ++n) {
-        const Point corner = Place(base, span.At(outline[n].along),
-                                   Across(outline[n].across, size.width), a);
+        const Point corner =
+            Place(base, span.At(outline[n].along), Across(outline[n].across, size.width), a);
         WriteLine(JG, previous, corner);
         previous = corner;
       }

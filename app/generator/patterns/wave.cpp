@@ -26,10 +26,14 @@ constexpr std::array<ArcStep, 2> kWave{{{0.5, +1}, {0.5, -1}}};
 
 std::span<const ArcStep> ArcStepsOf(int32_t patternCase) {
   switch (patternCase) {
-    case 8: return kLeftSemicircle;
-    case 9: return kRightSemicircle;
-    case 10: return kWave;
-    default: return {};
+    case 8:
+      return kLeftSemicircle;
+    case 9:
+      return kRightSemicircle;
+    case 10:
+      return kWave;
+    default:
+      return {};
   }
 }
 
@@ -54,8 +58,8 @@ PreparedArc PrepareArc(const ArcStep& step, const PatternSize& size, double aDeg
   const double bulge = step.side * (size.width / 2);
   bool ccw = false;
   // With no width the three points are collinear: no circle, radius 0, and the arc is dropped.
-  CircleFrom3PointsDeg(0.0, 0.0, half, bulge, arc.chord, 0.0, arc.cx, arc.cy, arc.r, arc.sa,
-                       arc.ea, ccw);
+  CircleFrom3PointsDeg(0.0, 0.0, half, bulge, arc.chord, 0.0, arc.cx, arc.cy, arc.r, arc.sa, arc.ea,
+                       ccw);
   arc.sa = TurnDegrees(arc.sa, aDeg);
   arc.ea = TurnDegrees(arc.ea, aDeg);
   return arc;
@@ -76,10 +80,10 @@ void DrawHalfEllipses(TJGdata& JG, Point base, double a, double aDeg, const Patt
   const Extended sinA = std::sin(Extended{a});
   const double r = Store(Extended{0.25} * size.pitch);
   const double flatness = Store(Extended{2.0} * size.width / size.pitch);
-  JG.S_Arc(Store(base.x + cosA * 0.25L * size.pitch), Store(base.y + sinA * 0.25L * size.pitch),
-           r, 0.0, 180.0, flatness, aDeg);
-  JG.S_Arc(Store(base.x + cosA * 0.75L * size.pitch), Store(base.y + sinA * 0.75L * size.pitch),
-           r, 180.0, 0.0, flatness, aDeg);
+  JG.S_Arc(Store(base.x + cosA * 0.25L * size.pitch), Store(base.y + sinA * 0.25L * size.pitch), r,
+           0.0, 180.0, flatness, aDeg);
+  JG.S_Arc(Store(base.x + cosA * 0.75L * size.pitch), Store(base.y + sinA * 0.75L * size.pitch), r,
+           180.0, 0.0, flatness, aDeg);
 }
 
 }  // namespace

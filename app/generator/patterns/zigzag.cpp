@@ -14,10 +14,10 @@ struct Stroke {
 };
 
 struct ZigzagStrokes {
-  Stroke first;                  // first stroke of the first repeat
-  Stroke laterFirst;             // first stroke of every later repeat
-  Stroke second;                 // second stroke of every repeat
-  std::optional<Stroke> closing; // back onto the path after the last repeat
+  Stroke first;                   // first stroke of the first repeat
+  Stroke laterFirst;              // first stroke of every later repeat
+  Stroke second;                  // second stroke of every repeat
+  std::optional<Stroke> closing;  // back onto the path after the last repeat
 };
 
 // Case 5: teeth on the left; case 6: teeth on the right; case 7: a swing across the full width,
@@ -28,10 +28,14 @@ const ZigzagStrokes* StrokesOf(int32_t patternCase) {
   static const ZigzagStrokes kRight{{0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, std::nullopt};
   static const ZigzagStrokes kAcross{{0.25, 0.5}, {0.5, 1.0}, {0.5, -1.0}, Stroke{0.25, 0.5}};
   switch (patternCase) {
-    case 5: return &kLeft;
-    case 6: return &kRight;
-    case 7: return &kAcross;
-    default: return nullptr;
+    case 5:
+      return &kLeft;
+    case 6:
+      return &kRight;
+    case 7:
+      return &kAcross;
+    default:
+      return nullptr;
   }
 }
 
