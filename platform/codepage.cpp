@@ -130,6 +130,12 @@ std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last, std
   return end;
 }
 
+std::u16string DecodeLegacy(std::string_view bytes) {
+  std::u16string out;
+  detail::LegacyDecoder().Decode(bytes, true, out);
+  return out;
+}
+
 std::string EncodeLegacy(std::u16string_view text) {
   std::string out;
   const UINT codePage = GetACP();
@@ -275,27 +281,43 @@ std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last, std
   return RunIconv(state_->converter->get(), bytes, last, out, kReplacementChar, SkipOneByte);
 }
 
-std::string EncodeLegacy(std::u16string_view text) {
-  // The descriptor is kept while the code page stays the same; the environment is consulted
-  // on every call, so a caller may switch it.
+namespace {
+
+// The one-shot conversions keep a descriptor per direction while the code page stays the same;
+// the environment is consulted on every call, so a caller may switch it.
+iconv_t CachedConverter(Direction direction) {
   struct Cached {
     std::string codePage;
     std::unique_ptr<Converter> converter;
   };
-  thread_local Cached cached;
-  const std::string codePage = ConfiguredCodePage();
-  if (!cached.converter || cached.codePage != codePage) {
-    cached.converter = OpenConverter(Direction::FromText, codePage);
-    cached.codePage = codePage;
+  thread_local Cached cached[2];
+  Cached& slot = cached[direction == Direction::ToText ? 0 : 1];
+  std::string codePage = ConfiguredCodePage();
+  if (!slot.converter || slot.codePage != codePage) {
+    slot.converter = OpenConverter(direction, codePage);
+    slot.codePage = std::move(codePage);
   }
-  const iconv_t cd = cached.converter->get();
+  const iconv_t cd = slot.converter->get();
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial shift state
+  return cd;
+}
 
+}  // namespace
+
+std::u16string DecodeLegacy(std::string_view bytes) {
+  std::u16string out;
+  RunIconv(CachedConverter(Direction::ToText), bytes, true, out, detail::kReplacementChar,
+           SkipOneByte);
+  return out;
+}
+
+std::string EncodeLegacy(std::u16string_view text) {
   std::string out;
   const std::string_view input(reinterpret_cast<const char*>(text.data()),
                                text.size() * sizeof(char16_t));
   // One '?' per code unit the code page lacks, as Windows writes them.
-  RunIconv(cd, input, true, out, '?', [](std::string_view) { return sizeof(char16_t); });
+  RunIconv(CachedConverter(Direction::FromText), input, true, out, '?',
+           [](std::string_view) { return sizeof(char16_t); });
   return out;
 }
 
@@ -303,11 +325,5 @@ std::string EncodeLegacy(std::u16string_view text) {
 
 detail::LegacyDecoder::LegacyDecoder() : state_(std::make_unique<State>()) {}
 detail::LegacyDecoder::~LegacyDecoder() = default;
-
-std::u16string DecodeLegacy(std::string_view bytes) {
-  std::u16string out;
-  detail::LegacyDecoder().Decode(bytes, true, out);
-  return out;
-}
 
 }  // namespace platform
