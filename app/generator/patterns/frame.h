@@ -1,8 +1,8 @@
 // What every pattern of the special-line generator shares: the picked path, the preset's size,
 // the pitched layout of one segment and the segment's own frame.
 //
-// Intermediate arithmetic runs in long double and is rounded to double wherever a value is kept,
-// so that results match the host's reference drawings to the last digit the host reads.
+// Intermediate arithmetic runs in long double and is rounded to double (Store) wherever a value
+// is kept: a point, a per-segment quantity, an argument of a command.
 #pragma once
 
 #include <cstdint>
