@@ -36,16 +36,13 @@ class BenchFiles {
   std::pair<std::u16string, std::size_t> Make(const std::string& name, const std::string& mark,
                                               const std::string& piece) {
     const fs::path file = folder_ / name;
-    std::size_t size = mark.size();
     if (!fs::exists(file)) {
       std::ofstream out(file, std::ios::binary);
       out << mark;
-      while (size + piece.size() <= kTargetBytes) {
+      for (std::size_t size = mark.size(); size + piece.size() <= kTargetBytes;
+           size += piece.size()) {
         out << piece;
-        size += piece.size();
       }
-    } else {
-      size = static_cast<std::size_t>(fs::file_size(file));
     }
     return {file.u16string(), static_cast<std::size_t>(fs::file_size(file))};
   }
