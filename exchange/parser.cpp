@@ -49,18 +49,21 @@ class Fields {
 // quote may join from the text before and after it.
 template <class OnField>
 void SplitFields(std::u16string_view line, std::u16string& joined, OnField&& onField) {
-  size_t start = 0;      // where the current field's text begins, while it is not empty
-  bool hasText = false;  // the current field is not empty
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char16_t c = line[i];
+  // Plain pointers: the loop runs once per character of lines that may be megabytes long, and
+  // stays quick in unoptimised and sanitizer builds too.
+  const char16_t* const begin = line.data();
+  const char16_t* const end = begin + line.size();
+  const char16_t* start = nullptr;  // where the current field's text begins; null while empty
+  for (const char16_t* p = begin; p != end; ++p) {
+    const char16_t c = *p;
     if (c == u'"') {
       // The quote is dropped and splitting goes off: the rest of the line joins the field.
-      const std::u16string_view rest = line.substr(i + 1);
-      if (!hasText) {
+      const std::u16string_view rest(p + 1, static_cast<size_t>(end - (p + 1)));
+      if (start == nullptr) {
         onField(rest);
       } else {
-        joined.reserve(i - start + rest.size());
-        joined.assign(line.substr(start, i - start));
+        joined.reserve(static_cast<size_t>(p - start) + rest.size());
+        joined.assign(start, p);
         joined.append(rest);
         onField(std::u16string_view(joined));
       }
@@ -68,23 +71,22 @@ void SplitFields(std::u16string_view line, std::u16string& joined, OnField&& onF
     }
     if (c == u'=') {
       // The equals sign stays in the field and splitting goes off.
-      onField(line.substr(hasText ? start : i));
+      const char16_t* from = start != nullptr ? start : p;
+      onField(std::u16string_view(from, static_cast<size_t>(end - from)));
       return;
     }
     if (c == u' ' || c == u'\t') {
-      if (hasText) {
-        onField(line.substr(start, i - start));
-        hasText = false;
+      if (start != nullptr) {
+        onField(std::u16string_view(start, static_cast<size_t>(p - start)));
+        start = nullptr;
       }
-      continue;
-    }
-    if (!hasText) {
-      start = i;
-      hasText = true;
+    } else if (start == nullptr) {
+      start = p;
     }
   }
   // The current field counts even when empty: a blank at the end of a line adds a field.
-  onField(hasText ? line.substr(start) : std::u16string_view());
+  onField(start != nullptr ? std::u16string_view(start, static_cast<size_t>(end - start))
+                           : std::u16string_view());
 }
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
