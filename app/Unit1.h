@@ -53,7 +53,7 @@ class TForm1 final : private platform::WindowEvents {
 
   // The presets, in the form the generator takes; no, ltyp, pit and wid name its parts.
   TPresets presets;
-  int32_t& no = presets.no;                   // chosen preset, 1..12
+  int32_t& no = presets.no;                      // chosen preset, 1..12
   std::array<int32_t, 13>& ltyp = presets.ltyp;  // pattern index of presets 1..12, -1 for none
   std::array<double, 13>& pit = presets.pit;     // pitch of presets 1..12
   std::array<double, 13>& wid = presets.wid;     // width of presets 1..12

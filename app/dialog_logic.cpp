@@ -17,7 +17,9 @@ double PositiveOrOne(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string_view UnitLabelText(bool zusun) { return zusun ? u"(図寸mm)" : u"(実寸mm)"; }
+std::u16string_view UnitLabelText(bool zusun) {
+  return zusun ? u"(図寸mm)" : u"(実寸mm)";
+}
 
 void FillPresetRows(platform::Window& window, const TPresets& presets) {
   for (int32_t i = 1; i <= 12; ++i) {

@@ -11,9 +11,9 @@
 
 // The fifteen patterns, in the order of their index in ltyp.
 inline constexpr std::array<std::u16string_view, 15> kPatternCaptions = {
-    u"二重線",       u"三重線",       u"四重線",          u"五重線",       u"／＼(上半分)",
-    u"＼／(下半分)", u"／＼／",       u"半円(上半分)",    u"半円(下半分)", u"波線",
-    u"波線(1/2楕円弧)", u"□□□", u"◇◇◇",          u"○○○",       u"○○○(重なり)",
+    u"二重線",          u"三重線", u"四重線",       u"五重線",       u"／＼(上半分)",
+    u"＼／(下半分)",    u"／＼／", u"半円(上半分)", u"半円(下半分)", u"波線",
+    u"波線(1/2楕円弧)", u"□□□",    u"◇◇◇",          u"○○○",          u"○○○(重なり)",
 };
 
 // "(図寸mm)" when the host declared paper-size lengths, "(実寸mm)" otherwise.

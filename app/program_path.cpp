@@ -36,7 +36,8 @@ std::u16string ProgramFullPath() {
   for (;;) {
     DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return {};
-    if (n < buffer.size()) return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), n);
+    if (n < buffer.size())
+      return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), n);
     if (buffer.size() >= 32768) return {};
     buffer.resize(buffer.size() * 2);
   }

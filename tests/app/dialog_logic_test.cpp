@@ -120,7 +120,8 @@ struct NumberCase {
   double stored;
 };
 
-class StoredNumberTest : public DialogLogicTest, public ::testing::WithParamInterface<NumberCase> {};
+class StoredNumberTest : public DialogLogicTest,
+                         public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(StoredNumberTest, PitchAndWidthNotAboveZeroBecomeOne) {
   FillPresetRows(*window, FirstUsePresets());
@@ -186,10 +187,10 @@ TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring)
   stored.pit[4] = 33.0;
   stored.wid[12] = 44.0;
   StorePresetRows(window, stored);
-  EXPECT_EQ(stored.no, 3);        // the one checkable row was missing; nothing else was checked
-  EXPECT_EQ(stored.ltyp[5], 8);   // ComboBox5 missing: kept
-  EXPECT_EQ(stored.pit[4], 33.0); // Edit7 missing: kept
-  EXPECT_EQ(stored.wid[4], 4.0);  // Edit8 present: stored
+  EXPECT_EQ(stored.no, 3);         // the one checkable row was missing; nothing else was checked
+  EXPECT_EQ(stored.ltyp[5], 8);    // ComboBox5 missing: kept
+  EXPECT_EQ(stored.pit[4], 33.0);  // Edit7 missing: kept
+  EXPECT_EQ(stored.wid[4], 4.0);   // Edit8 present: stored
   EXPECT_EQ(stored.wid[12], 44.0);
 }
 

@@ -34,7 +34,9 @@ std::string Data(const std::string& name) {
 }
 
 // The program as built: beside this test in the build's bin folder.
-fs::path BuiltProgram() { return fs::path(FolderOf(ProgramFullPath())) / kProgramFile; }
+fs::path BuiltProgram() {
+  return fs::path(FolderOf(ProgramFullPath())) / kProgramFile;
+}
 
 class ProgramRunTest : public ::testing::Test {
  protected:
@@ -43,7 +45,8 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   // Runs the copy with the given arguments; it must end by itself with exit code 0.
-  void Run(const std::vector<std::u16string>& args, const std::vector<EnvironmentChange>& env = {}) {
+  void Run(const std::vector<std::u16string>& args,
+           const std::vector<EnvironmentChange>& env = {}) {
     const ProgramRun run = RunProgram(folder / kProgramFile, args, elsewhere.path(), env);
     ASSERT_TRUE(run.finished) << "the program did not end by itself";
     EXPECT_EQ(run.exitCode, 0);
@@ -57,7 +60,9 @@ class ProgramRunTest : public ::testing::Test {
   fs::path settings = folder / kSettingsFile;
 };
 
-TEST(ProgramBuilt, BesideTheTests) { EXPECT_TRUE(fs::is_regular_file(BuiltProgram())) << BuiltProgram(); }
+TEST(ProgramBuilt, BesideTheTests) {
+  EXPECT_TRUE(fs::is_regular_file(BuiltProgram())) << BuiltProgram();
+}
 
 // ---- Arguments -------------------------------------------------------------------------------
 
@@ -80,7 +85,8 @@ TEST_P(ArgumentTest, RunModeFromTheFirstArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ArgumentTest,
-    ::testing::Values(ArgumentCase{{u"1"}, "reply_five_1.txt"}, ArgumentCase{{u"2"}, "reply_five_2.txt"},
+    ::testing::Values(ArgumentCase{{u"1"}, "reply_five_1.txt"},
+                      ArgumentCase{{u"2"}, "reply_five_2.txt"},
                       ArgumentCase{{u"2", u"1"}, "reply_five_2.txt"},
                       ArgumentCase{{u"x", u"1"}, nullptr}, ArgumentCase{{u" 1"}, nullptr},
                       ArgumentCase{{u"01"}, nullptr}, ArgumentCase{{}, nullptr},
@@ -93,7 +99,8 @@ struct ExchangeCase {
   const char* reply;
 };
 
-class ExchangeFileTest : public ProgramRunTest, public ::testing::WithParamInterface<ExchangeCase> {};
+class ExchangeFileTest : public ProgramRunTest,
+                         public ::testing::WithParamInterface<ExchangeCase> {};
 
 TEST_P(ExchangeFileTest, PolylineReplyInTheRequestsEncoding) {
   if (GetParam().request) WriteBytes(exchange, Data(GetParam().request));
@@ -102,21 +109,22 @@ TEST_P(ExchangeFileTest, PolylineReplyInTheRequestsEncoding) {
   EXPECT_EQ(ReadBytes(exchange), Data(GetParam().reply));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, ExchangeFileTest,
-    ::testing::Values(ExchangeCase{"request_cp932.txt", "reply_jp_2.txt"},
-                      ExchangeCase{"request_utf8.txt", "reply_jp_2_utf8.txt"},
-                      ExchangeCase{"request_utf16le.txt", "reply_jp_2.txt"},
-                      ExchangeCase{"request_bz.txt", "reply_bz_2.txt"},
-                      ExchangeCase{nullptr, "reply_default_context.txt"}));
+INSTANTIATE_TEST_SUITE_P(Encodings, ExchangeFileTest,
+                         ::testing::Values(ExchangeCase{"request_cp932.txt", "reply_jp_2.txt"},
+                                           ExchangeCase{"request_utf8.txt", "reply_jp_2_utf8.txt"},
+                                           ExchangeCase{"request_utf16le.txt", "reply_jp_2.txt"},
+                                           ExchangeCase{"request_bz.txt", "reply_bz_2.txt"},
+                                           ExchangeCase{nullptr, "reply_default_context.txt"}));
 
 TEST_F(ProgramRunTest, NinetyEightSegmentsAtMost) {
   std::string request;
   std::string reply = scratch::CrLfLines({"lg0", "ly0", "lc1", "lt1"});
   auto x = [](int k) { return std::to_string(k * 3); };
   auto y = [](int k) { return std::to_string(k % 3 == 0 ? -7 : k % 3); };
-  for (int k = 1; k <= 99; ++k) request += "hp" + std::to_string(k) + " " + x(k) + " " + y(k) + "\r\n";
-  for (int k = 1; k <= 98; ++k) reply += x(k) + " " + y(k) + " " + x(k + 1) + " " + y(k + 1) + "\r\n";
+  for (int k = 1; k <= 99; ++k)
+    request += "hp" + std::to_string(k) + " " + x(k) + " " + y(k) + "\r\n";
+  for (int k = 1; k <= 98; ++k)
+    reply += x(k) + " " + y(k) + " " + x(k + 1) + " " + y(k + 1) + "\r\n";
   WriteBytes(exchange, request);
   WriteBytes(settings, Data("plain_path.dat"));
   Run({u"2"});
@@ -125,7 +133,8 @@ TEST_F(ProgramRunTest, NinetyEightSegmentsAtMost) {
 
 TEST_F(ProgramRunTest, OneSegmentOfNinetyNine) {
   std::string request;
-  for (int k = 1; k <= 99; ++k) request += "hp" + std::to_string(k) + " " + std::to_string(k) + " 0\r\n";
+  for (int k = 1; k <= 99; ++k)
+    request += "hp" + std::to_string(k) + " " + std::to_string(k) + " 0\r\n";
   WriteBytes(exchange, request);
   WriteBytes(settings, Data("plain_path.dat"));
   Run({u"1"});

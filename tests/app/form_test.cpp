@@ -1,7 +1,5 @@
 // TForm1 in this process: run modes, the batch sequence, the dialog sequence with a scripted
 // window, and the settings file, each in a scratch folder that stands for the program's folder.
-#include "Unit1.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "Unit1.h"
 #include "scratch.h"
 #include "scripted_window.h"
 
@@ -109,8 +108,10 @@ TEST_F(FormRun, PolylineModeStopsAfterNinetyEightSegments) {
   std::string reply = scratch::CrLfLines({"lg0", "ly0", "lc1", "lt1"});
   auto x = [](int k) { return std::to_string(k * 10); };
   auto y = [](int k) { return std::to_string((k % 2) * 5); };
-  for (int k = 1; k <= 100; ++k) request += "hp" + std::to_string(k) + " " + x(k) + " " + y(k) + "\r\n";
-  for (int k = 1; k <= 98; ++k) reply += x(k) + " " + y(k) + " " + x(k + 1) + " " + y(k + 1) + "\r\n";
+  for (int k = 1; k <= 100; ++k)
+    request += "hp" + std::to_string(k) + " " + x(k) + " " + y(k) + "\r\n";
+  for (int k = 1; k <= 98; ++k)
+    reply += x(k) + " " + y(k) + " " + x(k + 1) + " " + y(k + 1) + "\r\n";
   WriteBytes(exchange, request);
   WriteBytes(settings, Data("plain_path.dat"));
   Run({u"2"});
@@ -173,8 +174,8 @@ TEST_F(FormRun, OkStoresTheEditedRowsIntoTheSettingsFile) {
     w.FindEdit(u"Edit23")->SetText(u"1e2");
     events.OnOk();
   });
-  std::string expected = scratch::kUtf8Bom + scratch::CrLfLines({"300", "200", "2", "0", "10", "10",
-                                                                  "9", "1", "2.5"});
+  std::string expected =
+      scratch::kUtf8Bom + scratch::CrLfLines({"300", "200", "2", "0", "10", "10", "9", "1", "2.5"});
   for (int k = 3; k <= 11; ++k) expected += scratch::CrLfLines({"0", "10", "10"});
   expected += scratch::CrLfLines({"-1", "100", "10"});
   EXPECT_EQ(ReadBytes(settings), expected);
@@ -214,7 +215,8 @@ TEST_F(FormRun, DialogWithoutItsControlsStillRunsAndSaves) {
     all.insert(u"ComboBox" + IntToText(i));
   }
   for (int n = 1; n <= 24; ++n) all.insert(u"Edit" + IntToText(n));
-  Run({}, [](ScriptedWindow&, platform::WindowEvents& events) { events.OnOk(); }, all);
+  Run(
+      {}, [](ScriptedWindow&, platform::WindowEvents& events) { events.OnOk(); }, all);
   EXPECT_TRUE(form->OKflag);
   EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
 }
@@ -234,17 +236,16 @@ TEST_P(SettingsFileTest, LoadedAtShowAndSavedAtClose) {
   EXPECT_EQ(ReadBytes(settings), Data(GetParam().saved));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SettingsFileTest,
-    ::testing::Values(SettingsCase{nullptr, "first_run.dat"},
-                      SettingsCase{"three_lines.dat", "three_lines_saved.dat"},
-                      SettingsCase{"values_saved.dat", "values_saved.dat"},
-                      SettingsCase{"values_utf16le.dat", "values_saved.dat"},
-                      SettingsCase{"values_utf16be.dat", "values_saved.dat"},
-                      SettingsCase{"values_cr.dat", "values_saved.dat"},
-                      SettingsCase{"values_lf.dat", "values_saved.dat"},
-                      SettingsCase{"values_45_lines.dat", "values_saved.dat"},
-                      SettingsCase{"garbled.dat", "garbled_saved.dat"}));
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest,
+                         ::testing::Values(SettingsCase{nullptr, "first_run.dat"},
+                                           SettingsCase{"three_lines.dat", "three_lines_saved.dat"},
+                                           SettingsCase{"values_saved.dat", "values_saved.dat"},
+                                           SettingsCase{"values_utf16le.dat", "values_saved.dat"},
+                                           SettingsCase{"values_utf16be.dat", "values_saved.dat"},
+                                           SettingsCase{"values_cr.dat", "values_saved.dat"},
+                                           SettingsCase{"values_lf.dat", "values_saved.dat"},
+                                           SettingsCase{"values_45_lines.dat", "values_saved.dat"},
+                                           SettingsCase{"garbled.dat", "garbled_saved.dat"}));
 
 TEST_F(FormRun, SettingsReachTheGeneratorAsRead) {
   WriteBytes(settings, Data("values_saved.dat"));
