@@ -29,7 +29,9 @@ constexpr double kPanelHeight = kDrawingHeight + kCaptionHeight;
 constexpr double kTitleHeight = 40.0;
 constexpr double kDrawingMargin = 18.0;
 
-std::string Num(double v) { return XmlNumber(v); }
+std::string Num(double v) {
+  return XmlNumber(v);
+}
 
 void AddGuide(Scene& scene, const std::vector<Point>& path) {
   PolyShape poly;
@@ -41,9 +43,9 @@ void AddGuide(Scene& scene, const std::vector<Point>& path) {
 
 const std::array<std::string_view, 15>& PatternCaptions() {
   static constexpr std::array<std::string_view, 15> kCaptions = {
-      "二重線",       "三重線",       "四重線",   "五重線",          "／＼(上半分)",
-      "＼／(下半分)", "／＼／",       "半円(上半分)", "半円(下半分)", "波線",
-      "波線(1/2楕円弧)", "□□□", "◇◇◇",   "○○○",          "○○○(重なり)"};
+      "二重線",          "三重線", "四重線",       "五重線",       "／＼(上半分)",
+      "＼／(下半分)",    "／＼／", "半円(上半分)", "半円(下半分)", "波線",
+      "波線(1/2楕円弧)", "□□□",    "◇◇◇",          "○○○",          "○○○(重なり)"};
   return kCaptions;
 }
 
@@ -120,8 +122,10 @@ void GalleryCommand(const std::filesystem::path& picture) {
                     {"font-size", "16"},
                     {"text-anchor", "middle"},
                     {"fill", "#333333"}});
-  xml.Text("Patterns along one path (straight run, acute turn, obtuse turn, short segment): "
-           "pitch " + Num(kPitch) + ", width " + Num(kWidth));
+  xml.Text(
+      "Patterns along one path (straight run, acute turn, obtuse turn, short segment): "
+      "pitch " +
+      Num(kPitch) + ", width " + Num(kWidth));
   xml.Close();
 
   for (int panel = 0; panel < kPanels; ++panel) {
@@ -140,9 +144,9 @@ void GalleryCommand(const std::filesystem::path& picture) {
     const Frame frame(all, PixelBox{x, y + 4, kPanelWidth, kDrawingHeight}, kDrawingMargin);
     WriteScene(xml, scenes[static_cast<size_t>(panel)], frame);
 
-    const std::string caption =
-        pattern < 0 ? std::string("plain path")
-                    : std::string(PatternCaptions()[static_cast<size_t>(pattern)]);
+    const std::string caption = pattern < 0
+                                    ? std::string("plain path")
+                                    : std::string(PatternCaptions()[static_cast<size_t>(pattern)]);
     xml.Open("text", {{"class", "caption"},
                       {"x", Num(x + kPanelWidth / 2)},
                       {"y", Num(y + kDrawingHeight + 20)},
@@ -158,8 +162,7 @@ void GalleryCommand(const std::filesystem::path& picture) {
                       {"font-size", "11"},
                       {"text-anchor", "middle"},
                       {"fill", "#777777"}});
-    xml.Text(pattern < 0 ? std::string("no pattern (-1)")
-                         : "pattern " + std::to_string(pattern));
+    xml.Text(pattern < 0 ? std::string("no pattern (-1)") : "pattern " + std::to_string(pattern));
     xml.Close();
     xml.Close();
   }

@@ -4,7 +4,6 @@
 //   gallery  every pattern drawn by the real generator, as SVG
 //   reemit   read a drawing with the exchange library and write it back whole as commands
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -37,8 +36,8 @@ std::array<int32_t, 8> ParseOverrides(const std::string& text) {
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                            : comma - start);
+    const std::string item =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     int32_t value = 0;
     const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
     if (item.empty() || ec != std::errc{} || ptr != item.data() + item.size() || count == 8) {
@@ -137,9 +136,8 @@ int main(int argc, char** argv) {
   reemit->add_option("-o,--output", reemitOutput, "The command file to write")->required();
 
   // CLI11 would only say that a subcommand is required; name the word it did not know.
-  const auto known = app.get_subcommands([&](const CLI::App* sub) {
-    return argc > 1 && sub->check_name(argv[1]);
-  });
+  const auto known = app.get_subcommands(
+      [&](const CLI::App* sub) { return argc > 1 && sub->check_name(argv[1]); });
   if (argc > 1 && argv[1][0] != '-' && known.empty()) {
     std::cerr << "specline-host: unknown subcommand '" << argv[1]
               << "' (run, render, gallery or reemit; see --help)\n";

@@ -20,7 +20,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+  g_stopRequested = 1;
+}
 
 // Installs the stop handlers for the time of one wait and puts the old ones back afterwards.
 class StopSignals {
@@ -114,7 +116,8 @@ void StopGroup(pid_t pid) {
 
 std::string DescribeSignal(int signal) {
   const char* name = strsignal(signal);
-  return "signal " + std::to_string(signal) + (name != nullptr ? " (" + std::string(name) + ")" : "");
+  return "signal " + std::to_string(signal) +
+         (name != nullptr ? " (" + std::string(name) + ")" : "");
 }
 
 ProcessOutcome RunProcess(const ProcessSpec& spec, std::chrono::milliseconds timeout) {
@@ -154,12 +157,11 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, std::chrono::milliseconds tim
 
   StopSignals stopSignals;
   pid_t pid = 0;
-  const int rc =
-      spec.searchPath
-          ? posix_spawnp(&pid, argv[0].c_str(), actions.get(), attributes.get(),
-                         argvPointers.data(), envPointers.data())
-          : posix_spawn(&pid, argv[0].c_str(), actions.get(), attributes.get(),
-                        argvPointers.data(), envPointers.data());
+  const int rc = spec.searchPath
+                     ? posix_spawnp(&pid, argv[0].c_str(), actions.get(), attributes.get(),
+                                    argvPointers.data(), envPointers.data())
+                     : posix_spawn(&pid, argv[0].c_str(), actions.get(), attributes.get(),
+                                   argvPointers.data(), envPointers.data());
   if (rc != 0) {
     throw HostError("cannot run '" + spec.argv[0] + "': " + std::strerror(rc));
   }

@@ -23,8 +23,8 @@ void ReemitCommand(const ReemitOptions& options) {
   // SaveTempFile says nothing about failure: it removes what it could not write. So look
   // for the folder first, and for the file afterwards.
   std::error_code ec;
-  const auto folder = options.output.has_parent_path() ? options.output.parent_path()
-                                                       : std::filesystem::path(".");
+  const auto folder =
+      options.output.has_parent_path() ? options.output.parent_path() : std::filesystem::path(".");
   if (!std::filesystem::is_directory(folder, ec)) {
     throw HostError("cannot write " + Quoted(options.output) + ": no such folder");
   }

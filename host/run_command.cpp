@@ -88,15 +88,15 @@ void CheckProgram(const fs::path& program) {
 void CopyInto(const fs::path& from, const fs::path& to, const char* what) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw HostError(std::string("cannot copy the ") + what + " " + Quoted(from) + ": " +
-                          ec.message());
+  if (ec)
+    throw HostError(std::string("cannot copy the ") + what + " " + Quoted(from) + ": " +
+                    ec.message());
 }
 
 void CheckOutcome(const ProcessOutcome& outcome, std::chrono::milliseconds timeout) {
   switch (outcome.end) {
     case ProcessEnd::TimedOut:
-      throw HostError("the program did not end within " + Seconds(timeout) +
-                      " and was stopped");
+      throw HostError("the program did not end within " + Seconds(timeout) + " and was stopped");
     case ProcessEnd::Signalled:
       throw HostError("the program was ended by " + DescribeSignal(outcome.code));
     case ProcessEnd::Exited:
@@ -121,7 +121,9 @@ void PrintReply(const fs::path& replyFile) {
 
 }  // namespace
 
-fs::path DefaultProgram() { return ToolFolder() / "specline"; }
+fs::path DefaultProgram() {
+  return ToolFolder() / "specline";
+}
 
 void RunCommand(const RunOptions& options) {
   const fs::path program = options.program.empty() ? DefaultProgram() : options.program;
@@ -160,8 +162,7 @@ void RunCommand(const RunOptions& options) {
   const fs::path replyFile = scratch.path() / kExchangeFileName;
   std::error_code ec;
   if (!fs::is_regular_file(replyFile, ec)) {
-    throw HostError("the program left no reply (" + std::string(kExchangeFileName) +
-                    " is gone)");
+    throw HostError("the program left no reply (" + std::string(kExchangeFileName) + " is gone)");
   }
   if (options.picture) {
     const Scene scene = SceneOfExchangeFiles({options.request, replyFile});

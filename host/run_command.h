@@ -12,8 +12,8 @@
 namespace host {
 
 struct RunOptions {
-  std::filesystem::path program;  // empty: the specline beside this tool
-  int mode = 2;                   // 1: first segment only, 2: the whole path
+  std::filesystem::path program;       // empty: the specline beside this tool
+  int mode = 2;                        // 1: first segment only, 2: the whole path
   std::optional<PresetChoice> preset;  // write a settings file; else copy the program's own
   std::filesystem::path request;
   std::optional<std::filesystem::path> reply;  // else the reply goes to standard output

@@ -10,7 +10,9 @@ namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Coordinates that cannot be drawn do not widen the picture.
-bool Drawable(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Drawable(Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 void IncludeShape(Bounds& bounds, const PolyShape& poly) {
   for (const auto& ring : poly.rings) {
@@ -45,7 +47,9 @@ void IncludeShape(Bounds& bounds, const TextShape& text) {
                   b.y + along.y * text.advance + up.y * text.height});
 }
 
-void IncludeShape(Bounds& bounds, const MarkerShape& marker) { bounds.Include(marker.at); }
+void IncludeShape(Bounds& bounds, const MarkerShape& marker) {
+  bounds.Include(marker.at);
+}
 
 }  // namespace
 

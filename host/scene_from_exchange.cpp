@@ -20,8 +20,8 @@ class ItemMaker {
   ItemMaker(Scene& scene, const DrawingLook& look) : scene_(scene), look_(look) {}
 
   void Add(std::string kind, std::vector<Shape> shapes, bool onTop = false) {
-    scene_.items.push_back(Item{std::move(kind), look_.tone, look_.series, onTop,
-                                std::move(shapes)});
+    scene_.items.push_back(
+        Item{std::move(kind), look_.tone, look_.series, onTop, std::move(shapes)});
   }
 
  private:
@@ -49,7 +49,8 @@ TextShape MakeText(const TJwwEntText& text) {
   TextShape shape;
   shape.base = {text.x1, text.y1};
   // A zero direction is dropped by the host's own commands; drawn here, it reads left to right.
-  shape.angleDeg = (text.x2 == 0.0 && text.y2 == 0.0) ? 0.0 : std::atan2(text.y2, text.x2) * kRadToDeg;
+  shape.angleDeg =
+      (text.x2 == 0.0 && text.y2 == 0.0) ? 0.0 : std::atan2(text.y2, text.x2) * kRadToDeg;
   shape.height = (std::isfinite(text.mh) && text.mh > 0.0) ? text.mh : kFallbackTextHeight;
   shape.advance = EstimateAdvance(text.st, shape.height);
   shape.text = ToUtf8(text.st);
@@ -76,8 +77,7 @@ bool WholeTurn(double sweepDeg) {
   return !std::isfinite(sweepDeg) || std::fabs(sweepDeg) >= 360.0 || sweepDeg == 0.0;
 }
 
-PolyShape CircularSolid(double cx, double cy, double r, double h, double ka, double sa,
-                        double da) {
+PolyShape CircularSolid(double cx, double cy, double r, double h, double ka, double sa, double da) {
   PolyShape poly;
   poly.closed = true;
   poly.filled = true;
@@ -193,8 +193,7 @@ void AddExchangeDrawing(Scene& scene, const TJGdata& data, const DrawingLook& lo
     for (int32_t k = 1; k < slots; ++k) {
       const TJwwIndPoint& p = data.IPoints[static_cast<size_t>(k)];
       if (!p.flg) continue;
-      add.Add("ipoint",
-              {MarkerShape{{p.x, p.y}, MarkerKind::PickedPoint, 0.0, std::to_string(k)}},
+      add.Add("ipoint", {MarkerShape{{p.x, p.y}, MarkerKind::PickedPoint, 0.0, std::to_string(k)}},
               /*onTop=*/true);
     }
   }

@@ -11,8 +11,8 @@ namespace host {
 
 // One preset set from the command line; the other eleven keep the program's defaults.
 struct PresetChoice {
-  int32_t number = 1;    // which preset (1..12) is set and chosen
-  int32_t pattern = 0;   // pattern index as in the dialog's list (0..14; -1 for none)
+  int32_t number = 1;   // which preset (1..12) is set and chosen
+  int32_t pattern = 0;  // pattern index as in the dialog's list (0..14; -1 for none)
   double pitch = 10.0;
   double width = 10.0;
 };

@@ -12,15 +12,22 @@ constexpr double kMargin = 40.0;
 constexpr const char* kPickedColour = "#000000";
 constexpr const char* kFontFamily = "'Noto Sans CJK JP', 'Noto Sans JP', 'IPAGothic', sans-serif";
 
-std::string Num(double v) { return XmlNumber(v); }
+std::string Num(double v) {
+  return XmlNumber(v);
+}
 
-std::string PointText(Point p) { return Num(p.x) + "," + Num(p.y); }
+std::string PointText(Point p) {
+  return Num(p.x) + "," + Num(p.y);
+}
 
 double StrokeWidth(Tone tone) {
   switch (tone) {
-    case Tone::Request: return 1.0;
-    case Tone::Reply: return 1.4;
-    case Tone::Guide: return 0.8;
+    case Tone::Request:
+      return 1.0;
+    case Tone::Reply:
+      return 1.4;
+    case Tone::Guide:
+      return 0.8;
   }
   return 1.0;
 }
@@ -51,15 +58,18 @@ class ShapeWriter {
       xml_.Empty("path", {{"d", d}, {"stroke-width", "3"}});
       return;
     }
-    xml_.Empty("path", {{"d", d}, {"fill", colour}, {"fill-opacity", "0.35"},
-                        {"fill-rule", "evenodd"}, {"stroke-width", "0.6"}});
+    xml_.Empty("path", {{"d", d},
+                        {"fill", colour},
+                        {"fill-opacity", "0.35"},
+                        {"fill-rule", "evenodd"},
+                        {"stroke-width", "0.6"}});
   }
 
   void operator()(const CircleShape& circle) {
     const Point c = frame_.Map(circle.centre);
-    xml_.Empty("circle", {{"cx", Num(c.x)},
-                          {"cy", Num(c.y)},
-                          {"r", Num(std::fabs(circle.r) * frame_.Scale())}});
+    xml_.Empty(
+        "circle",
+        {{"cx", Num(c.x)}, {"cy", Num(c.y)}, {"r", Num(std::fabs(circle.r) * frame_.Scale())}});
   }
 
   void operator()(const ArcShape& arc) {
@@ -88,15 +98,11 @@ class ShapeWriter {
   void operator()(const TextShape& text) {
     const Point at = frame_.Map(text.base);
     const double size = std::max(6.0, text.height * frame_.Scale());
-    XmlAttributes attributes{{"x", Num(at.x)},
-                             {"y", Num(at.y)},
-                             {"font-size", Num(size)},
-                             {"fill", Colour()},
-                             {"stroke", "none"},
-                             {"xml:space", "preserve"}};
+    XmlAttributes attributes{{"x", Num(at.x)},   {"y", Num(at.y)},   {"font-size", Num(size)},
+                             {"fill", Colour()}, {"stroke", "none"}, {"xml:space", "preserve"}};
     if (std::isfinite(text.angleDeg) && text.angleDeg != 0.0) {
-      attributes.emplace_back("transform", "rotate(" + Num(-text.angleDeg) + " " + Num(at.x) +
-                                               " " + Num(at.y) + ")");
+      attributes.emplace_back(
+          "transform", "rotate(" + Num(-text.angleDeg) + " " + Num(at.x) + " " + Num(at.y) + ")");
     }
     xml_.Open("text", attributes);
     xml_.Text(text.text);
@@ -112,9 +118,9 @@ class ShapeWriter {
         xml_.Empty("circle", {{"cx", x}, {"cy", y}, {"r", "2"}, {"fill", Colour()}});
         break;
       case MarkerKind::Mark: {
-        const std::string d = "M" + Num(at.x - 4) + "," + Num(at.y - 4) + " L" +
-                              Num(at.x + 4) + "," + Num(at.y + 4) + " M" + Num(at.x - 4) + "," +
-                              Num(at.y + 4) + " L" + Num(at.x + 4) + "," + Num(at.y - 4);
+        const std::string d = "M" + Num(at.x - 4) + "," + Num(at.y - 4) + " L" + Num(at.x + 4) +
+                              "," + Num(at.y + 4) + " M" + Num(at.x - 4) + "," + Num(at.y + 4) +
+                              " L" + Num(at.x + 4) + "," + Num(at.y - 4);
         XmlAttributes attributes{{"d", d}};
         if (std::isfinite(marker.angleDeg) && marker.angleDeg != 0.0) {
           attributes.emplace_back("transform",
@@ -124,12 +130,16 @@ class ShapeWriter {
         break;
       }
       case MarkerKind::Block:
-        xml_.Empty("rect", {{"x", Num(at.x - 4)}, {"y", Num(at.y - 4)}, {"width", "8"},
-                            {"height", "8"}});
+        xml_.Empty("rect",
+                   {{"x", Num(at.x - 4)}, {"y", Num(at.y - 4)}, {"width", "8"}, {"height", "8"}});
         break;
       case MarkerKind::PickedPoint:
-        xml_.Empty("circle", {{"cx", x}, {"cy", y}, {"r", "4"}, {"fill", "#ffffff"},
-                              {"stroke", kPickedColour}, {"stroke-width", "1.2"}});
+        xml_.Empty("circle", {{"cx", x},
+                              {"cy", y},
+                              {"r", "4"},
+                              {"fill", "#ffffff"},
+                              {"stroke", kPickedColour},
+                              {"stroke-width", "1.2"}});
         break;
     }
     if (!marker.label.empty()) {
@@ -162,15 +172,37 @@ void WriteItem(XmlWriter& xml, const Frame& frame, const Item& item) {
   xml.Close();
 }
 
+// How far marker labels (drawn to the right of their symbol, in pixels) can reach past the
+// symbol; the picture widens by what the margin does not cover. Each character is taken as
+// wide as the label's font is high, which is generous for Latin text.
+double LabelReach(const Scene& scene) {
+  double reach = 0.0;
+  for (const Item& item : scene.items) {
+    for (const Shape& shape : item.shapes) {
+      const auto* marker = std::get_if<MarkerShape>(&shape);
+      if (marker == nullptr || marker->label.empty()) continue;
+      const double size = marker->kind == MarkerKind::PickedPoint ? 12.0 : 10.0;
+      // UTF-8 lead bytes count the characters.
+      const auto characters = std::count_if(marker->label.begin(), marker->label.end(),
+                                            [](char c) { return (c & 0xC0) != 0x80; });
+      reach = std::max(reach, 6.0 + size * static_cast<double>(characters));
+    }
+  }
+  return reach;
+}
+
 }  // namespace
 
 std::string ToneColour(Tone tone, int series) {
-  static constexpr std::array<const char*, 6> kReplyColours = {
-      "#d62728", "#1f77b4", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"};
+  static constexpr std::array<const char*, 6> kReplyColours = {"#d62728", "#1f77b4", "#2ca02c",
+                                                               "#9467bd", "#ff7f0e", "#8c564b"};
   switch (tone) {
-    case Tone::Request: return "#8c8c8c";
-    case Tone::Guide: return "#c8c8c8";
-    case Tone::Reply: break;
+    case Tone::Request:
+      return "#8c8c8c";
+    case Tone::Guide:
+      return "#c8c8c8";
+    case Tone::Reply:
+      break;
   }
   const auto index = static_cast<size_t>(std::max(series, 0)) % kReplyColours.size();
   return kReplyColours[index];
@@ -241,11 +273,12 @@ std::string RenderPicture(const Scene& scene, double drawingSize) {
   const double dx = fit.maxX - fit.minX;
   const double dy = fit.maxY - fit.minY;
   const double scale = drawingSize / std::max(dx, dy);
-  const double width = std::ceil(dx * scale + 2.0 * kMargin);
+  const double drawingWidth = std::ceil(dx * scale + 2.0 * kMargin);
   const double height = std::ceil(dy * scale + 2.0 * kMargin);
+  const double width = drawingWidth + std::ceil(std::max(0.0, LabelReach(scene) - kMargin));
   XmlWriter xml;
   OpenSvg(xml, width, height);
-  WriteScene(xml, scene, Frame(fit, PixelBox{0.0, 0.0, width, height}, kMargin));
+  WriteScene(xml, scene, Frame(fit, PixelBox{0.0, 0.0, drawingWidth, height}, kMargin));
   return xml.Finish();
 }
 

@@ -11,14 +11,29 @@ std::string EscapeXml(std::string_view utf8, bool inAttribute) {
   for (size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     switch (c) {
-      case '&': out += "&amp;"; continue;
-      case '<': out += "&lt;"; continue;
-      case '>': out += "&gt;"; continue;
-      case '"': out += inAttribute ? "&quot;" : "\""; continue;
-      case '\t': out += inAttribute ? "&#9;" : "\t"; continue;
-      case '\n': out += inAttribute ? "&#10;" : "\n"; continue;
-      case '\r': out += "&#13;"; continue;
-      default: break;
+      case '&':
+        out += "&amp;";
+        continue;
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        out += "&gt;";
+        continue;
+      case '"':
+        out += inAttribute ? "&quot;" : "\"";
+        continue;
+      case '\t':
+        out += inAttribute ? "&#9;" : "\t";
+        continue;
+      case '\n':
+        out += inAttribute ? "&#10;" : "\n";
+        continue;
+      case '\r':
+        out += "&#13;";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20) {
       out += "\xEF\xBF\xBD";
@@ -50,9 +65,13 @@ std::string XmlNumber(double value) {
   return text;
 }
 
-XmlWriter::XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+XmlWriter::XmlWriter() {
+  out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+}
 
-void XmlWriter::Indent() { out_.append(open_.size() * 2, ' '); }
+void XmlWriter::Indent() {
+  out_.append(open_.size() * 2, ' ');
+}
 
 void XmlWriter::StartTag(std::string_view tag, const XmlAttributes& attributes) {
   if (inlineText_) {
@@ -88,7 +107,9 @@ void XmlWriter::Empty(std::string_view tag, const XmlAttributes& attributes) {
   out_ += "/>\n";
 }
 
-void XmlWriter::Text(std::string_view utf8) { out_ += EscapeXml(utf8, false); }
+void XmlWriter::Text(std::string_view utf8) {
+  out_ += EscapeXml(utf8, false);
+}
 
 void XmlWriter::Close() {
   if (open_.empty()) return;

@@ -44,12 +44,12 @@ TEST_F(GalleryTest, SixteenPanelsCaptionedInPatternOrder) {
   ASSERT_TRUE(svg.WellFormed());
   EXPECT_EQ(svg.Groups("panel"), 16);
   const std::vector<std::string> expected = {
-      "plain path",   "二重線",       "三重線",       "四重線",
-      "五重線",       "／＼(上半分)", "＼／(下半分)", "／＼／",
-      "半円(上半分)", "半円(下半分)", "波線",         "波線(1/2楕円弧)",
-      "□□□",       "◇◇◇",       "○○○",       "○○○(重なり)"};
-  EXPECT_EQ(svg.Texts("//*[local-name()='g'][@class='panel']/*[local-name()='text'][@class='caption']"),
-            expected);
+      "plain path",   "二重線", "三重線",       "四重線",       "五重線", "／＼(上半分)",
+      "＼／(下半分)", "／＼／", "半円(上半分)", "半円(下半分)", "波線",   "波線(1/2楕円弧)",
+      "□□□",          "◇◇◇",    "○○○",          "○○○(重なり)"};
+  EXPECT_EQ(
+      svg.Texts("//*[local-name()='g'][@class='panel']/*[local-name()='text'][@class='caption']"),
+      expected);
   // One caption per panel, and the font list asks for a Japanese font.
   EXPECT_EQ(svg.Number("count(//*[local-name()='text'][@class='caption'])"), 16.0);
   EXPECT_NE(svg.Texts("/*/@font-family").at(0).find("Noto Sans CJK JP"), std::string::npos);
@@ -90,25 +90,27 @@ TEST_P(GalleryPanelTest, DrawsWhatThePatternDraws) {
 // pitched segment plus the short segment's plain line; arc patterns a lead-in and lead-out per
 // pitched segment plus that plain line; rectangles and diamonds 4 per pitch. Arcs: one or two
 // per pitch; the overlapping chain 2k - 1 per segment.
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, GalleryPanelTest,
-    testing::Values(PanelCase{-1, 4, 0}, PanelCase{0, 8, 0}, PanelCase{1, 12, 0},
-                    PanelCase{2, 16, 0}, PanelCase{3, 20, 0}, PanelCase{4, 33, 0},
-                    PanelCase{5, 33, 0}, PanelCase{6, 36, 0}, PanelCase{7, 7, 13},
-                    PanelCase{8, 7, 13}, PanelCase{9, 7, 26}, PanelCase{10, 7, 26},
-                    PanelCase{11, 52, 0}, PanelCase{12, 52, 0}, PanelCase{13, 0, 13},
-                    PanelCase{14, 0, 23}),
-    [](const auto& param) {
-      return param.param.pattern < 0 ? std::string("PlainPath")
-                                     : "Pattern" + std::to_string(param.param.pattern);
-    });
+INSTANTIATE_TEST_SUITE_P(Patterns, GalleryPanelTest,
+                         testing::Values(PanelCase{-1, 4, 0}, PanelCase{0, 8, 0},
+                                         PanelCase{1, 12, 0}, PanelCase{2, 16, 0},
+                                         PanelCase{3, 20, 0}, PanelCase{4, 33, 0},
+                                         PanelCase{5, 33, 0}, PanelCase{6, 36, 0},
+                                         PanelCase{7, 7, 13}, PanelCase{8, 7, 13},
+                                         PanelCase{9, 7, 26}, PanelCase{10, 7, 26},
+                                         PanelCase{11, 52, 0}, PanelCase{12, 52, 0},
+                                         PanelCase{13, 0, 13}, PanelCase{14, 0, 23}),
+                         [](const auto& param) {
+                           return param.param.pattern < 0
+                                      ? std::string("PlainPath")
+                                      : "Pattern" + std::to_string(param.param.pattern);
+                         });
 
 // docs/gallery.svg is this tool's output; when a pattern changes, regenerate it with
 //   specline-host gallery -o docs/gallery.svg
 TEST_F(GalleryTest, CommittedPictureIsCurrent) {
   ASSERT_EQ(exitCode_, 0) << error_;
-  const fs::path committed = fs::path(SPECLINE_TEST_DATA).parent_path().parent_path() / "docs" /
-                             "gallery.svg";
+  const fs::path committed =
+      fs::path(SPECLINE_TEST_DATA).parent_path().parent_path() / "docs" / "gallery.svg";
   ASSERT_TRUE(fs::exists(committed)) << committed;
   EXPECT_TRUE(host_test::ReadBytes(committed) == host_test::ReadBytes(Picture()))
       << "docs/gallery.svg is out of date: run specline-host gallery -o docs/gallery.svg";

@@ -37,8 +37,8 @@ std::array<int32_t, 8> Parse(const char* text) {
 }
 
 // The library called directly, the way the tool is meant to call it.
-std::string LibraryOutput(const fs::path& input, bool polylines,
-                          const std::array<int32_t, 8>& a, const fs::path& output) {
+std::string LibraryOutput(const fs::path& input, bool polylines, const std::array<int32_t, 8>& a,
+                          const fs::path& output) {
   TJGdata data;
   data.OpenTempFile(host::PathToU16(input));
   data.S_Init();
@@ -131,8 +131,8 @@ TEST_F(ReemitEncodingTest, PolylinesComeAsBlocksOnlyWhenAsked) {
 }
 
 TEST_F(ReemitEncodingTest, OverridesChangeTheAttributes) {
-  EXPECT_NE(Reemit("drawing_utf8.txt"), Reemit("drawing_utf8.txt", {"--override",
-                                                                     "3,5,10,4,2,7,1,255"}));
+  EXPECT_NE(Reemit("drawing_utf8.txt"),
+            Reemit("drawing_utf8.txt", {"--override", "3,5,10,4,2,7,1,255"}));
 }
 
 TEST_F(ReemitEncodingTest, AnOldOutputIsReplaced) {

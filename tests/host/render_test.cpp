@@ -46,8 +46,7 @@ TEST_F(RenderTest, EveryEntityKindIsDrawnOnce) {
 }
 
 TEST_F(RenderTest, TextsKeepTheirCharacters) {
-  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode,
-            0);
+  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode, 0);
   const SvgDocument svg(Out("e.svg"));
   const auto texts = svg.Texts("//*[local-name()='g'][@class='text']/*[local-name()='text']");
   ASSERT_EQ(texts.size(), 2u);
@@ -60,8 +59,7 @@ TEST_F(RenderTest, TextsKeepTheirCharacters) {
 }
 
 TEST_F(RenderTest, VerticalTextIsTurnedAQuarter) {
-  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode,
-            0);
+  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode, 0);
   const SvgDocument svg(Out("e.svg"));
   // The "cv" text runs along (0, 1): up the drawing, which is -90 degrees on the picture.
   const auto transforms =
@@ -76,8 +74,7 @@ double IPointCoordinate(const SvgDocument& svg, int label, const char* axis) {
 }
 
 TEST_F(RenderTest, PickedPointsAreNumberedWithTheYAxisUp) {
-  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode,
-            0);
+  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode, 0);
   const SvgDocument svg(Out("e.svg"));
   EXPECT_EQ(svg.Texts("//*[local-name()='g'][@class='ipoint']/*[local-name()='text']"),
             (std::vector<std::string>{"1", "2", "3"}));
@@ -89,8 +86,7 @@ TEST_F(RenderTest, PickedPointsAreNumberedWithTheYAxisUp) {
 }
 
 TEST_F(RenderTest, TheDrawingFitsInsideThePicture) {
-  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode,
-            0);
+  ASSERT_EQ(RunTool({"render", DataPath("entities.txt").string(), "-o", Out("e.svg")}).exitCode, 0);
   const SvgDocument svg(Out("e.svg"));
   const double width = svg.Number("number(/*/@width)");
   const double height = svg.Number("number(/*/@height)");
@@ -105,6 +101,11 @@ TEST_F(RenderTest, TheDrawingFitsInsideThePicture) {
     EXPECT_GT(std::stod(y), 0.0);
     EXPECT_LT(std::stod(y), height);
   }
+  // The block's label runs to the right of its symbol at the drawing's right edge: the picture
+  // leaves room for its ten characters at half the label's 10-pixel height at least.
+  const double labelX =
+      svg.Number("number(//*[local-name()='g'][@class='block']/*[local-name()='text']/@x)");
+  EXPECT_GE(width - labelX, 10 * 5.0);
   for (int label = 1; label <= 3; ++label) {
     EXPECT_GT(IPointCoordinate(svg, label, "cx"), 0.0);
     EXPECT_LT(IPointCoordinate(svg, label, "cx"), width);

@@ -59,12 +59,13 @@ class RunTest : public testing::Test {
 
   // A program that answers with its arguments, its settings file and the request it found.
   fs::path EchoProgram() const {
-    return Script("fake.sh",
-                  "d=$(dirname \"$0\")\n"
-                  "{ printf 'args %s:%s\\r\\n' \"$#\" \"$*\"\n"
-                  "  if [ -f \"$d/fake.dat\" ]; then cat \"$d/fake.dat\"; else printf 'no dat\\r\\n'; fi\n"
-                  "  cat \"$d/JWC_TEMP.TXT\"; } > \"$d/reply.tmp\"\n"
-                  "mv \"$d/reply.tmp\" \"$d/JWC_TEMP.TXT\"\n");
+    return Script(
+        "fake.sh",
+        "d=$(dirname \"$0\")\n"
+        "{ printf 'args %s:%s\\r\\n' \"$#\" \"$*\"\n"
+        "  if [ -f \"$d/fake.dat\" ]; then cat \"$d/fake.dat\"; else printf 'no dat\\r\\n'; fi\n"
+        "  cat \"$d/JWC_TEMP.TXT\"; } > \"$d/reply.tmp\"\n"
+        "mv \"$d/reply.tmp\" \"$d/JWC_TEMP.TXT\"\n");
   }
 
   fs::path Script(const std::string& name, const std::string& body) const {
@@ -91,11 +92,10 @@ TEST_F(RunTest, RequestArrivesUnchangedWithModeAndNoSettings) {
 
 TEST_F(RunTest, PresetOptionsWriteTheSettingsFile) {
   WriteBytes(File("req.txt"), "hp1 0 0\r\n");
-  const auto result =
-      RunTool({"run", "--program", EchoProgram().string(), "--preset", "3", "--pattern", "9",
-               "--pitch", "7.5", "--width", "4", File("req.txt").string(), "-o",
-               File("reply.txt").string()},
-              Env());
+  const auto result = RunTool(
+      {"run", "--program", EchoProgram().string(), "--preset", "3", "--pattern", "9", "--pitch",
+       "7.5", "--width", "4", File("req.txt").string(), "-o", File("reply.txt").string()},
+      Env());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadBytes(File("reply.txt")),
             "args 1:2\r\n" + ExpectedSettings(3, "9", "7.5", "4") + "hp1 0 0\r\n");
@@ -114,8 +114,8 @@ TEST_F(RunTest, TheProgramsOwnSettingsFileIsCopied) {
   const std::string settings = "garbled\r\nsettings\r\n";
   WriteBytes(Bin() / "fake.dat", settings);
   WriteBytes(File("req.txt"), "x\r\n");
-  const auto result = RunTool({"run", "--program", EchoProgram().string(),
-                               File("req.txt").string(), "-o", File("reply.txt").string()},
+  const auto result = RunTool({"run", "--program", EchoProgram().string(), File("req.txt").string(),
+                               "-o", File("reply.txt").string()},
                               Env());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadBytes(File("reply.txt")), "args 1:2\r\n" + settings + "x\r\n");
@@ -126,8 +126,8 @@ TEST_F(RunTest, TheProgramsOwnSettingsFileIsCopied) {
 TEST_F(RunTest, ReplyOnStandardOutputIsDecodedToUtf8) {
   // 三重線 in code page 932, then the same in UTF-8 in a file of its own with the mark.
   WriteBytes(File("legacy.txt"), "ch 0 0 1 0 \"\x8E\x4F\x8F\x64\x90\xFC\r\n");
-  auto result = RunTool({"run", "--program", EchoProgram().string(), File("legacy.txt").string()},
-                        Env());
+  auto result =
+      RunTool({"run", "--program", EchoProgram().string(), File("legacy.txt").string()}, Env());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "args 1:2\nno dat\nch 0 0 1 0 \"三重線\n");
 
@@ -164,10 +164,10 @@ class RunFailureTest : public RunTest, public testing::WithParamInterface<Failur
 TEST_P(RunFailureTest, FailsWithOneLineAndCleansUp) {
   WriteBytes(File("req.txt"), "hp1 0 0\r\n");
   const auto start = std::chrono::steady_clock::now();
-  const auto result = RunTool({"run", "--program", Script("p.sh", GetParam().body).string(),
-                               "--timeout", "0.5", File("req.txt").string(), "-o",
-                               File("reply.txt").string()},
-                              Env());
+  const auto result =
+      RunTool({"run", "--program", Script("p.sh", GetParam().body).string(), "--timeout", "0.5",
+               File("req.txt").string(), "-o", File("reply.txt").string()},
+              Env());
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_NE(result.exitCode, 0);
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
@@ -180,12 +180,12 @@ TEST_P(RunFailureTest, FailsWithOneLineAndCleansUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFailureTest,
-    testing::Values(
-        FailureCase{"Hangs", "sleep 60\n", "did not end within 500 ms"},
-        FailureCase{"HangsInAChild", "sleep 60 &\nwait\n", "did not end within 500 ms"},
-        FailureCase{"ExitCode", "exit 3\n", "exit code 3"},
-        FailureCase{"Crashes", "kill -SEGV $$\n", "signal 11"},
-        FailureCase{"LeavesNoReply", "rm \"$(dirname \"$0\")/JWC_TEMP.TXT\"\n", "no reply"}),
+    testing::Values(FailureCase{"Hangs", "sleep 60\n", "did not end within 500 ms"},
+                    FailureCase{"HangsInAChild", "sleep 60 &\nwait\n", "did not end within 500 ms"},
+                    FailureCase{"ExitCode", "exit 3\n", "exit code 3"},
+                    FailureCase{"Crashes", "kill -SEGV $$\n", "signal 11"},
+                    FailureCase{"LeavesNoReply", "rm \"$(dirname \"$0\")/JWC_TEMP.TXT\"\n",
+                                "no reply"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RunTest, ProgramThatCannotBeRun) {
@@ -209,9 +209,8 @@ TEST_F(RunTest, ProgramThatCannotBeRun) {
 }
 
 TEST_F(RunTest, MissingRequest) {
-  const auto result = RunTool({"run", "--program", EchoProgram().string(),
-                               File("nothing.txt").string()},
-                              Env());
+  const auto result =
+      RunTool({"run", "--program", EchoProgram().string(), File("nothing.txt").string()}, Env());
   EXPECT_NE(result.exitCode, 0);
   EXPECT_NE(result.err.find("nothing.txt"), std::string::npos) << result.err;
   EXPECT_FALSE(ScratchFoldersLeft());
@@ -250,11 +249,10 @@ TEST_P(RealProgramTest, ReplyEqualsADirectRun) {
   const RealCase& c = GetParam();
   const std::string request = ReadBytes(host_test::DataPath("path_request.txt"));
   WriteBytes(File("req.txt"), request);
-  const auto result = RunTool({"run", "--mode", c.mode, "--program", kProgram.string(),
-                               "--preset", std::to_string(c.preset), "--pattern", c.pattern,
-                               "--pitch", c.pitch, "--width", c.width, File("req.txt").string(),
-                               "-o", File("reply.txt").string(), "--svg",
-                               File("run.svg").string()},
+  const auto result = RunTool({"run", "--mode", c.mode, "--program", kProgram.string(), "--preset",
+                               std::to_string(c.preset), "--pattern", c.pattern, "--pitch", c.pitch,
+                               "--width", c.width, File("req.txt").string(), "-o",
+                               File("reply.txt").string(), "--svg", File("run.svg").string()},
                               Env());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string settings = ExpectedSettings(c.preset, c.pattern, c.pitch, c.width);
@@ -278,16 +276,16 @@ TEST_P(RealProgramTest, ReplyEqualsADirectRun) {
 INSTANTIATE_TEST_SUITE_P(Table, RealProgramTest,
                          testing::Values(RealCase{"WavesWholePath", "2", 3, "9", "7.5", "4"},
                                          RealCase{"EllipsesFirstSegment", "1", 12, "13", "10", "6"},
-                                         RealCase{"DoubleLineDefaultPreset", "2", 1, "0", "10", "10"},
+                                         RealCase{"DoubleLineDefaultPreset", "2", 1, "0", "10",
+                                                  "10"},
                                          RealCase{"PlainPath", "2", 5, "-1", "10", "10"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RunTest, RealProgramReplyOnStandardOutput) {
   const std::string request = ReadBytes(host_test::DataPath("path_request.txt"));
   WriteBytes(File("req.txt"), request);
-  const auto result = RunTool({"run", "--program", kProgram.string(), "--pattern", "4",
-                               File("req.txt").string()},
-                              Env());
+  const auto result = RunTool(
+      {"run", "--program", kProgram.string(), "--pattern", "4", File("req.txt").string()}, Env());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string settings = ExpectedSettings(1, "4", "10", "10");
   const std::string direct = DirectReply(File("direct"), request, &settings, "2");
@@ -306,10 +304,10 @@ TEST_F(RunTest, WindowsProgramUnderWineGivesTheSameReply) {
                                 File("req.txt").string(), "-o", File("win.txt").string()},
                                Env());
   ASSERT_EQ(windows.exitCode, 0) << windows.err;
-  const auto linuxRun = RunTool({"run", "--program", kProgram.string(), "--pattern", "10",
-                              "--width", "6", File("req.txt").string(), "-o",
-                              File("linux.txt").string()},
-                             Env());
+  const auto linuxRun =
+      RunTool({"run", "--program", kProgram.string(), "--pattern", "10", "--width", "6",
+               File("req.txt").string(), "-o", File("linux.txt").string()},
+              Env());
   ASSERT_EQ(linuxRun.exitCode, 0) << linuxRun.err;
   EXPECT_EQ(ReadBytes(File("win.txt")), ReadBytes(File("linux.txt")));
 }

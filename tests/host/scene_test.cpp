@@ -1,4 +1,6 @@
 // Geometry of the scene and its mapping to pixels: worked out by hand.
+#include "scene.h"
+
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
@@ -7,7 +9,6 @@
 #include <regex>
 #include <string>
 
-#include "scene.h"
 #include "svg_picture.h"
 
 namespace {
@@ -151,7 +152,8 @@ TEST(ArcPathTest, UpperHalfEndsLeftOfWhereItStarts) {
   scene.items.push_back(host::Item{
       "arc", host::Tone::Reply, 0, false, {ArcShape{{0.0, 0.0}, 10.0, 1.0, 0.0, 0.0, 180.0}}});
   const std::string svg = host::RenderPicture(scene, 200.0);
-  const std::regex path("d=\"M([-0-9.]+),([-0-9.]+) A[^ ]+ [^ ]+ [01],[01] ([-0-9.]+),([-0-9.]+)\"");
+  const std::regex path(
+      "d=\"M([-0-9.]+),([-0-9.]+) A[^ ]+ [^ ]+ [01],[01] ([-0-9.]+),([-0-9.]+)\"");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(svg, m, path)) << svg;
   EXPECT_GT(std::stod(m[1]), std::stod(m[3]));

@@ -6,8 +6,8 @@ namespace host_test {
 
 SvgDocument::SvgDocument(const std::filesystem::path& path) {
   // No network, no entity expansion: the tool's output must stand on its own.
-  doc_ = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                XML_PARSE_NOWARNING);
+  doc_ =
+      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
 }
 
 SvgDocument::~SvgDocument() {

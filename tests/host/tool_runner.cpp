@@ -32,11 +32,17 @@ ToolResult RunTool(const std::vector<std::string>& args, const Environment& envi
   return RunProgram(ToolPath(), args, environment);
 }
 
-fs::path ToolPath() { return SPECLINE_HOST_TOOL; }
+fs::path ToolPath() {
+  return SPECLINE_HOST_TOOL;
+}
 
-fs::path DataPath(const std::string& name) { return fs::path(SPECLINE_TEST_DATA) / "host" / name; }
+fs::path DataPath(const std::string& name) {
+  return fs::path(SPECLINE_TEST_DATA) / "host" / name;
+}
 
-std::string ReadBytes(const fs::path& path) { return host::ReadFileBytes(path); }
+std::string ReadBytes(const fs::path& path) {
+  return host::ReadFileBytes(path);
+}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   host::WriteFileBytes(path, bytes);

@@ -9,9 +9,9 @@
 namespace host_test {
 
 struct ToolResult {
-  int exitCode = -1;        // -1 when the tool did not exit normally
-  std::string out;          // standard output
-  std::string err;          // standard error
+  int exitCode = -1;  // -1 when the tool did not exit normally
+  std::string out;    // standard output
+  std::string err;    // standard error
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;

@@ -1,12 +1,12 @@
 // The SVG writer's escaping and numbers, and documents it writes parsed back by libxml2.
+#include "xml_writer.h"
+
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "xml_writer.h"
 
 namespace {
 
@@ -31,21 +31,24 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EscapeXmlTest,
-    testing::Values(
-        EscapeCase{"Ampersand", "a&b", false, "a&amp;b"},
-        EscapeCase{"Tags", "<x>", false, "&lt;x&gt;"},
-        EscapeCase{"QuoteInAttribute", "say \"hi\"", true, "say &quot;hi&quot;"},
-        EscapeCase{"QuoteInText", "say \"hi\"", false, "say \"hi\""},
-        EscapeCase{"TabInAttribute", "a\tb", true, "a&#9;b"},
-        EscapeCase{"TabInText", "a\tb", false, "a\tb"},
-        EscapeCase{"LineFeedInAttribute", "a\nb", true, "a&#10;b"},
-        EscapeCase{"CarriageReturn", "a\rb", false, "a&#13;b"},
-        EscapeCase{"ControlCharacter", std::string("a\x01" "b"), false, "a" + kReplacement + "b"},
-        EscapeCase{"Nul", std::string("a\0b", 3), false, "a" + kReplacement + "b"},
-        EscapeCase{"NonCharacterFFFE", "\xEF\xBF\xBE", false, kReplacement},
-        EscapeCase{"NonCharacterFFFF", "x\xEF\xBF\xBFy", false, "x" + kReplacement + "y"},
-        EscapeCase{"Japanese", "三重線", false, "三重線"},
-        EscapeCase{"PrivateUseNextToFFFE", "\xEF\xBF\xBC", false, "\xEF\xBF\xBC"}),
+    testing::Values(EscapeCase{"Ampersand", "a&b", false, "a&amp;b"},
+                    EscapeCase{"Tags", "<x>", false, "&lt;x&gt;"},
+                    EscapeCase{"QuoteInAttribute", "say \"hi\"", true, "say &quot;hi&quot;"},
+                    EscapeCase{"QuoteInText", "say \"hi\"", false, "say \"hi\""},
+                    EscapeCase{"TabInAttribute", "a\tb", true, "a&#9;b"},
+                    EscapeCase{"TabInText", "a\tb", false, "a\tb"},
+                    EscapeCase{"LineFeedInAttribute", "a\nb", true, "a&#10;b"},
+                    EscapeCase{"CarriageReturn", "a\rb", false, "a&#13;b"},
+                    EscapeCase{"ControlCharacter",
+                               std::string("a\x01"
+                                           "b"),
+                               false, "a" + kReplacement + "b"},
+                    EscapeCase{"Nul", std::string("a\0b", 3), false, "a" + kReplacement + "b"},
+                    EscapeCase{"NonCharacterFFFE", "\xEF\xBF\xBE", false, kReplacement},
+                    EscapeCase{"NonCharacterFFFF", "x\xEF\xBF\xBFy", false,
+                               "x" + kReplacement + "y"},
+                    EscapeCase{"Japanese", "三重線", false, "三重線"},
+                    EscapeCase{"PrivateUseNextToFFFE", "\xEF\xBF\xBC", false, "\xEF\xBF\xBC"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(XmlNumberTest, TwoDecimalsAtMost) {
@@ -89,8 +92,7 @@ TEST(XmlWriterTest, DocumentParsesBackWithTextAndAttributesIntact) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(content)),
             "A&B <c> \"d\" ]]> " + kReplacement + " end");
   xmlFree(content);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(xmlNextElementSibling(child)->name)),
-            "leaf");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(xmlNextElementSibling(child)->name)), "leaf");
   xmlFreeDoc(parsed);
 }
 
