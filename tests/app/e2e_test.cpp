@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,14 @@ struct ArgumentCase {
   const char* reply;  // the exchange file after the run; nullptr: left as the host wrote it
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+  *os << "arguments:";
+  for (const std::u16string& arg : c.args) {
+    const std::u8string utf8 = std::filesystem::path(arg).u8string();
+    *os << " '" << std::string(utf8.begin(), utf8.end()) << "'";
+  }
+}
+
 class ArgumentTest : public ProgramRunTest, public ::testing::WithParamInterface<ArgumentCase> {};
 
 TEST_P(ArgumentTest, RunModeFromTheFirstArgument) {
@@ -98,6 +107,10 @@ struct ExchangeCase {
   const char* request;  // nullptr: no exchange file
   const char* reply;
 };
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+  *os << (c.request ? c.request : "no exchange file");
+}
 
 class ExchangeFileTest : public ProgramRunTest,
                          public ::testing::WithParamInterface<ExchangeCase> {};

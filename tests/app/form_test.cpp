@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct ModeCase {
   std::vector<std::u16string> args;
   TRunMode mode;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "arguments:";
+  for (const std::u16string& arg : c.args) {
+    const std::u8string utf8 = fs::path(arg).u8string();
+    *os << " '" << std::string(utf8.begin(), utf8.end()) << "'";
+  }
+}
 
 class RunModeTest : public ::testing::TestWithParam<ModeCase> {};
 
@@ -227,6 +236,10 @@ struct SettingsCase {
   const char* stored;  // file present before the run, nullptr for none
   const char* saved;   // the file expected after the run
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "no settings file");
+}
 
 class SettingsFileTest : public FormRun, public ::testing::WithParamInterface<SettingsCase> {};
 
