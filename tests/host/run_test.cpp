@@ -80,7 +80,8 @@ class RunTest : public testing::Test {
 
 TEST_F(RunTest, RequestArrivesUnchangedWithModeAndNoSettings) {
   // Bytes that no text layer would keep: a lone CR, invalid UTF-8, a NUL, no final line break.
-  const std::string request = std::string("hp1 0 0\rhp2 \xFF\xFE 1\r\n\0tail", 25);
+  static constexpr char kBytes[] = "hp1 0 0\rhp2 \xFF\xFE 1\r\n\0tail";
+  const std::string request(kBytes, sizeof kBytes - 1);
   WriteBytes(File("req.txt"), request);
   const auto result = RunTool({"run", "--program", EchoProgram().string(), "--mode", "1",
                                File("req.txt").string(), "-o", File("reply.txt").string()},
