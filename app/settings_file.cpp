@@ -1,5 +1,6 @@
 // The settings file: 39 lines beside the program (window left and top, the chosen preset, then
 // pattern, pitch and width of presets 1..12), one value a line.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -282,6 +282,19 @@ TEST_F(FormRun, SettingsPathTakenByAFolderIsLeftAlone) {
   EXPECT_EQ(ReadBytes(exchange), Data("reply_default_context.txt"));
 }
 
+#ifndef _WIN32
+// The platform refuses to replace a file without write permission. A settings file that could
+// not be rewritten is removed, so the next start begins from the defaults.
+TEST_F(FormRun, SettingsFileThatCannotBeReplacedIsRemoved) {
+  WriteBytes(settings, Data("values_saved.dat"));
+  fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  TPresets seen;
+  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) { seen = form->presets; });
+  EXPECT_EQ(seen.no, 3);  // it was read all the same
+  EXPECT_FALSE(fs::exists(settings));
+}
+#endif
+
 TEST_F(FormRun, ExchangeFileTakenByAFolderIsLeftAlone) {
   fs::create_directory(exchange);
   Run({u"2"});
