@@ -163,7 +163,7 @@ TEST(GeneratorPitchedLayout, PitchZeroDrawsThePlainPath) {
 }
 
 // A pitch typed far too small (the dialog takes "1e-300") would ask for more repeats than memory
-// holds: a segment with more than 10000 repeats is drawn as the plain path, by every pitched
+// holds: a segment with more than 100000 repeats is drawn as the plain path, by every pitched
 // pattern.
 TEST(GeneratorPitchedLayout, FarTooManyRepeatsDrawThePlainPath) {
   for (int32_t c = 5; c <= 15; ++c) {
@@ -174,15 +174,15 @@ TEST(GeneratorPitchedLayout, FarTooManyRepeatsDrawThePlainPath) {
   }
 }
 
-TEST(GeneratorPitchedLayout, TenThousandRepeatsAreStillDrawn) {
-  // Length 10000.5, pitch 1: 10000 ellipses centred at 0.25 + 0.5 + j, j = 0..9999.
-  const auto pieces = Draw({{0, 0}, {10000.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5});
-  ASSERT_EQ(pieces.size(), 10000u);
+TEST(GeneratorPitchedLayout, AHundredThousandRepeatsAreStillDrawn) {
+  // Length 100000.5, pitch 1: 100000 ellipses centred at 0.25 + 0.5 + j, j = 0..99999.
+  const auto pieces = Draw({{0, 0}, {100000.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5});
+  ASSERT_EQ(pieces.size(), 100000u);
   ExpectPieces({pieces.front(), pieces.back()},
-               {Arc(0.75, 0, 0.4, 0, 0, 0.625, 0), Arc(9999.75, 0, 0.4, 0, 0, 0.625, 0)});
-  // Length 10001.5: 10001 repeats, one too many.
-  ExpectPieces(Draw({{0, 0}, {10001.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5}),
-               {Line(0, 0, 10001.5, 0)});
+               {Arc(0.75, 0, 0.4, 0, 0, 0.625, 0), Arc(99999.75, 0, 0.4, 0, 0, 0.625, 0)});
+  // Length 100001.5: 100001 repeats, one too many.
+  ExpectPieces(Draw({{0, 0}, {100001.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5}),
+               {Line(0, 0, 100001.5, 0)});
 }
 
 // The parallel lines never look at the pitch.

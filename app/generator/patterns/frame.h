@@ -61,8 +61,8 @@ struct SegmentLayout {
 };
 
 // The most repeats drawn on one segment (of either sign of the pitch); a segment that holds more
-// is drawn as a plain line.
-inline constexpr double kMaxRepeatsPerSegment = 10000.0;
+// is drawn as a plain line. A kilometre of real-size drawing at a 10 mm pitch still fits.
+inline constexpr double kMaxRepeatsPerSegment = 100000.0;
 
 SegmentLayout LayOutSegment(Point from, Point to, double pitch);
 
