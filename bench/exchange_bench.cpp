@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr int kLines = 1'000'000;
 
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Ascii(const std::string& s) {
+  return std::u16string(s.begin(), s.end());
+}
 
 std::string Number(std::mt19937& random) {
   char buf[32];
@@ -40,26 +42,35 @@ std::string Number(std::mt19937& random) {
 std::u16string MakeLine(std::mt19937& random, int k) {
   const auto n = [&random] { return Number(random); };
   static const std::u16string kTexts[] = {u"\u58C1\u82AF\u30C6\u30B9\u30C8 12",
-                                          u"\u5E73\u9762\u56F3 \u7B2C\uFF13\u7248",
-                                          u"W=900 \u6249", u"\u7A93\u30FBSD-3"};
+                                          u"\u5E73\u9762\u56F3 \u7B2C\uFF13\u7248", u"W=900 \u6249",
+                                          u"\u7A93\u30FBSD-3"};
   switch (k % 20) {
-    case 0: return Ascii("lg" + std::to_string(k % 16) + " 1");
-    case 1: return Ascii("ly" + std::to_string(k % 10) + " 2");
-    case 5: return Ascii("lc" + std::to_string(k % 9 + 1));
-    case 9: return Ascii("lt" + std::to_string(k % 5 + 1));
-    case 13: return u"z1";
+    case 0:
+      return Ascii("lg" + std::to_string(k % 16) + " 1");
+    case 1:
+      return Ascii("ly" + std::to_string(k % 10) + " 2");
+    case 5:
+      return Ascii("lc" + std::to_string(k % 9 + 1));
+    case 9:
+      return Ascii("lt" + std::to_string(k % 5 + 1));
+    case 13:
+      return u"z1";
     case 2:
-    case 6: return Ascii("ci " + n() + " " + n() + " " + n() + " 0 90 1 0");
-    case 3: return Ascii("ci " + n() + " " + n() + " " + n());
+    case 6:
+      return Ascii("ci " + n() + " " + n() + " " + n() + " 0 90 1 0");
+    case 3:
+      return Ascii("ci " + n() + " " + n() + " " + n());
     case 7:
     case 11:
     case 15:
       return Ascii("ch " + n() + " " + n() + " 1 0 \"") + kTexts[static_cast<size_t>(k) % 4];
-    case 17: return Ascii("sl " + n() + " " + n() + " " + n() + " " + n() + " " + n() + " " + n());
+    case 17:
+      return Ascii("sl " + n() + " " + n() + " " + n() + " " + n() + " " + n() + " " + n());
     case 19:
       return Ascii("sl " + n() + " " + n() + " " + n() + " " + n() + " " + n() + " " + n() + " " +
                    n() + " " + n());
-    default: return Ascii(n() + " " + n() + " " + n() + " " + n());
+    default:
+      return Ascii(n() + " " + n() + " " + n() + " " + n());
   }
 }
 

@@ -42,8 +42,8 @@ bool TJGdata::SaveTempFile(std::u16string_view fn) {
       written = platform::SaveTextLines(fn, quit, MojiCode);
     } else {
       const size_t count = std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-      written = platform::SaveTextLines(
-          fn, std::span<const std::u16string>(t_Mem.data(), count), MojiCode);
+      written = platform::SaveTextLines(fn, std::span<const std::u16string>(t_Mem.data(), count),
+                                        MojiCode);
     }
   } catch (const std::exception&) {
     written = false;

@@ -89,7 +89,9 @@ inline std::string Utf8(std::u16string_view text) {
 }
 
 // Plain ASCII text as UTF-16.
-inline std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+inline std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 // Feeds lines to the parser as OpenTempFile would.
 inline void Parse(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
@@ -195,11 +197,9 @@ inline std::string DumpModel(const TJGdata& d) {
   m.Name("w") << I::w_IPNo(d) << I::w_LGrp(d) << I::w_Lay(d) << I::w_Col(d) << I::w_Ltp(d)
               << I::w_Wid(d) << I::w_Mjs(d) << I::w_MjsW(d) << I::w_MjsH(d) << I::w_MjsD(d)
               << I::w_MjsC(d) << I::w_Mbs(d) << std::u16string_view(I::w_Font(d)) << I::w_Attr(d)
-              << I::w_CrvNo(d) << I::w_CrvFl(d) << I::w_DimFl(d) << I::w_PtCol(d)
-              << I::w_SlCol(d);
-  m.Name("context") << d.MojiCode << d.Jikukaku << std::u16string_view(d.ZumenFile)
-                    << d.ZumenXsize << d.ZumenYsize << d.Zusun << d.AreaX1 << d.AreaY1
-                    << d.AreaX2 << d.AreaY2;
+              << I::w_CrvNo(d) << I::w_CrvFl(d) << I::w_DimFl(d) << I::w_PtCol(d) << I::w_SlCol(d);
+  m.Name("context") << d.MojiCode << d.Jikukaku << std::u16string_view(d.ZumenFile) << d.ZumenXsize
+                    << d.ZumenYsize << d.Zusun << d.AreaX1 << d.AreaY1 << d.AreaX2 << d.AreaY2;
   m.Name("LGrpScale");
   for (const double s : d.LGrpScale) m << s;
   m.Name("Mojisyu");
@@ -244,22 +244,38 @@ inline std::string DumpModel(const TJGdata& d) {
 // The count of stored entities of one kind and its array's length.
 inline std::pair<int32_t, size_t> KindCount(const TJGdata& d, int32_t yn) {
   switch (yn) {
-    case kEntLine: return {d.EntLineN, d.EntLine.size()};
-    case kEntCircle: return {d.EntCircN, d.EntCirc.size()};
-    case kEntArc: return {d.EntArcN, d.EntArc.size()};
-    case kEntText: return {d.EntTextN, d.EntText.size()};
-    case kEntPnt: return {d.EntPntN, d.EntPnt.size()};
-    case kEntMark: return {d.EntMarkN, d.EntMark.size()};
-    case kEntDim: return {d.EntDimN, d.EntDim.size()};
-    case kEntBlk: return {d.EntBlkN, d.EntBlk.size()};
-    case kEntSld2: return {d.EntSld2N, d.EntSld2.size()};
-    case kEntSld3: return {d.EntSld3N, d.EntSld3.size()};
-    case kEntSld4: return {d.EntSld4N, d.EntSld4.size()};
-    case kEntSldC: return {d.EntSldCN, d.EntSldC.size()};
-    case kEntSldE: return {d.EntSldEN, d.EntSldE.size()};
-    case kEntSldO: return {d.EntSldON, d.EntSldO.size()};
-    case kEntSldG: return {d.EntSldGN, d.EntSldG.size()};
-    default: return {-1, 0};
+    case kEntLine:
+      return {d.EntLineN, d.EntLine.size()};
+    case kEntCircle:
+      return {d.EntCircN, d.EntCirc.size()};
+    case kEntArc:
+      return {d.EntArcN, d.EntArc.size()};
+    case kEntText:
+      return {d.EntTextN, d.EntText.size()};
+    case kEntPnt:
+      return {d.EntPntN, d.EntPnt.size()};
+    case kEntMark:
+      return {d.EntMarkN, d.EntMark.size()};
+    case kEntDim:
+      return {d.EntDimN, d.EntDim.size()};
+    case kEntBlk:
+      return {d.EntBlkN, d.EntBlk.size()};
+    case kEntSld2:
+      return {d.EntSld2N, d.EntSld2.size()};
+    case kEntSld3:
+      return {d.EntSld3N, d.EntSld3.size()};
+    case kEntSld4:
+      return {d.EntSld4N, d.EntSld4.size()};
+    case kEntSldC:
+      return {d.EntSldCN, d.EntSldC.size()};
+    case kEntSldE:
+      return {d.EntSldEN, d.EntSldE.size()};
+    case kEntSldO:
+      return {d.EntSldON, d.EntSldO.size()};
+    case kEntSldG:
+      return {d.EntSldGN, d.EntSldG.size()};
+    default:
+      return {-1, 0};
   }
 }
 
@@ -267,21 +283,36 @@ inline std::pair<int32_t, size_t> KindCount(const TJGdata& d, int32_t yn) {
 inline TJwwEntAttr AttrOf(const TJGdata& d, const TJwwEntNo& e) {
   const auto k = static_cast<size_t>(e.no);
   switch (e.yn) {
-    case kEntLine: return d.EntLine[k].att;
-    case kEntCircle: return d.EntCirc[k].att;
-    case kEntArc: return d.EntArc[k].att;
-    case kEntText: return d.EntText[k].att;
-    case kEntPnt: return d.EntPnt[k].att;
-    case kEntMark: return d.EntMark[k].att;
-    case kEntDim: return d.EntDim[k].txt.att;
-    case kEntBlk: return d.EntBlk[k].att;
-    case kEntSld2: return d.EntSld2[k].att;
-    case kEntSld3: return d.EntSld3[k].att;
-    case kEntSld4: return d.EntSld4[k].att;
-    case kEntSldC: return d.EntSldC[k].att;
-    case kEntSldE: return d.EntSldE[k].att;
-    case kEntSldO: return d.EntSldO[k].att;
-    default: return d.EntSldG[k].att;
+    case kEntLine:
+      return d.EntLine[k].att;
+    case kEntCircle:
+      return d.EntCirc[k].att;
+    case kEntArc:
+      return d.EntArc[k].att;
+    case kEntText:
+      return d.EntText[k].att;
+    case kEntPnt:
+      return d.EntPnt[k].att;
+    case kEntMark:
+      return d.EntMark[k].att;
+    case kEntDim:
+      return d.EntDim[k].txt.att;
+    case kEntBlk:
+      return d.EntBlk[k].att;
+    case kEntSld2:
+      return d.EntSld2[k].att;
+    case kEntSld3:
+      return d.EntSld3[k].att;
+    case kEntSld4:
+      return d.EntSld4[k].att;
+    case kEntSldC:
+      return d.EntSldC[k].att;
+    case kEntSldE:
+      return d.EntSldE[k].att;
+    case kEntSldO:
+      return d.EntSldO[k].att;
+    default:
+      return d.EntSldG[k].att;
   }
 }
 

@@ -26,7 +26,9 @@ std::filesystem::path DataFile(std::string_view name) {
   return std::filesystem::path(SPECLINE_TEST_DATA) / "exchange" / name;
 }
 
-void Open(TJGdata& d, const std::filesystem::path& path) { d.OpenTempFile(path.u16string()); }
+void Open(TJGdata& d, const std::filesystem::path& path) {
+  d.OpenTempFile(path.u16string());
+}
 
 // ---- The fixture: one line of every kind, in three encodings ----------------------------------
 
@@ -83,7 +85,7 @@ void ExpectAllRowsModel(const TJGdata& d) {
 
   // The entity index, in the order of the file.
   const std::vector<std::pair<int32_t, int32_t>> order = {
-      {4, 0},  {2, 0},  {3, 0},  {5, 0},  {6, 0},  {8, 0}, {9, 0}, {9, 1},  {11, 0},
+      {4, 0},  {2, 0},  {3, 0},  {5, 0},  {6, 0},  {8, 0}, {9, 0}, {9, 1}, {11, 0},
       {10, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {1, 0}, {1, 1}, {7, 0}, {1, 2}};
   ASSERT_EQ(d.EntN, static_cast<int32_t>(order.size()));
   for (size_t k = 0; k < order.size(); ++k) {
@@ -248,17 +250,38 @@ TEST(ExchangeFile, ByteOrderMarkDecidesTheEncoding) {
   using namespace std::string_literals;
   // "ci 1 2 3", a text line with the katakana "te" (U+30C6), and "hk 9", in each encoding.
   const std::vector<EncodingCase> cases = {
-      {"utf8 mark", "\xEF\xBB\xBF" "ci 1 2 3\r\nch 0 0 1 0 \"\xE3\x83\x86\r\nhk 9\r\n", true},
+      {"utf8 mark",
+       "\xEF\xBB\xBF"
+       "ci 1 2 3\r\nch 0 0 1 0 \"\xE3\x83\x86\r\nhk 9\r\n",
+       true},
       {"legacy", "ci 1 2 3\r\nch 0 0 1 0 \"\x83\x65\r\nhk 9\r\n", false},
       {"utf16 le",
-       "\xFF\xFE" "c\0i\0 \0" "1\0 \0" "2\0 \0" "3\0\r\0\n\0"
-       "c\0h\0 \0" "0\0 \0" "0\0 \0" "1\0 \0" "0\0 \0\"\0\xC6\x30\r\0\n\0"
-       "h\0k\0 \0" "9\0"s,
+       "\xFF\xFE"
+       "c\0i\0 \0"
+       "1\0 \0"
+       "2\0 \0"
+       "3\0\r\0\n\0"
+       "c\0h\0 \0"
+       "0\0 \0"
+       "0\0 \0"
+       "1\0 \0"
+       "0\0 \0\"\0\xC6\x30\r\0\n\0"
+       "h\0k\0 \0"
+       "9\0"s,
        false},
       {"utf16 be",
-       "\xFE\xFF" "\0c\0i\0 \0" "1\0 \0" "2\0 \0" "3\0\r\0\n"
-       "\0c\0h\0 \0" "0\0 \0" "0\0 \0" "1\0 \0" "0\0 \0\"\x30\xC6\0\r\0\n"
-       "\0h\0k\0 \0" "9"s,
+       "\xFE\xFF"
+       "\0c\0i\0 \0"
+       "1\0 \0"
+       "2\0 \0"
+       "3\0\r\0\n"
+       "\0c\0h\0 \0"
+       "0\0 \0"
+       "0\0 \0"
+       "1\0 \0"
+       "0\0 \0\"\x30\xC6\0\r\0\n"
+       "\0h\0k\0 \0"
+       "9"s,
        false},
   };
   for (const auto& c : cases) {
@@ -354,7 +377,8 @@ TEST(ExchangeFile, MojiCodeDecidesTheEncodingWritten) {
   d.MojiCode = true;
   d.SaveTempFile(dir.File("utf8.txt"));
   EXPECT_EQ(ReadBytes(dir.Path("utf8.txt")),
-            "\xEF\xBB\xBF" "ch 0 0 1 0 \"\xE5\xA3\x81\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97\r\n"
+            "\xEF\xBB\xBF"
+            "ch 0 0 1 0 \"\xE5\xA3\x81\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97\r\n"
             "cn\"$\xEF\xBC\xAD\xEF\xBC\xB3\r\n");
 }
 

@@ -8,9 +8,13 @@
 #include "JwwGaibu.h"
 
 struct TJGdataInspector {
-#define SPECLINE_INSPECT(field) \
-  static auto& field(TJGdata& d) { return d.field; } \
-  static const auto& field(const TJGdata& d) { return d.field; }
+#define SPECLINE_INSPECT(field)                \
+  static auto& field(TJGdata& d) {             \
+    return d.field;                            \
+  }                                            \
+  static const auto& field(const TJGdata& d) { \
+    return d.field;                            \
+  }
 
   SPECLINE_INSPECT(w_FlgLGrp)
   SPECLINE_INSPECT(w_FlgLay)
@@ -44,5 +48,7 @@ struct TJGdataInspector {
 #undef SPECLINE_INSPECT
 
   // Feeds one line of an exchange file to the parser, as OpenTempFile does.
-  static void ParseTempLine(TJGdata& d, std::u16string_view line) { d.ParseTempLine(line); }
+  static void ParseTempLine(TJGdata& d, std::u16string_view line) {
+    d.ParseTempLine(line);
+  }
 };

@@ -253,8 +253,8 @@ TEST(ExchangeModel, OutputBufferGrowsInBlocksOfAThousand) {
 
 TEST(ExchangeModel, SInitResetsTheWrittenAttributeStateOnly) {
   TJGdata d;
-  Parse(d, {u"lg4", u"ly5", u"lc10 255", u"lt3", u"lw2", u"cn0 1 2 3 4", u"cc6",
-            u"cn\"$Font", u"pn4", u"z2", u"hhp9", u"pl"});
+  Parse(d, {u"lg4", u"ly5", u"lc10 255", u"lt3", u"lw2", u"cn0 1 2 3 4", u"cc6", u"cn\"$Font",
+            u"pn4", u"z2", u"hhp9", u"pl"});
   I::w_FlgMbs(d) = false;
   I::w_FlgFont(d) = false;
   I::w_FlgPCol(d) = false;

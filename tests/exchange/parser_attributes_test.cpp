@@ -35,9 +35,9 @@ struct HexDigitCase {
 
 TEST(ExchangeAttributes, GroupAndLayerAreOneHexadecimalDigit) {
   const std::vector<HexDigitCase> cases = {
-      {u"lg0", 0},  {u"lg9", 9},  {u"lgA", 10}, {u"lga", 10}, {u"lgF", 15},
-      {u"lgf", 15}, {u"lgG", 0},  {u"lg", 0},   {u"lg-1", 0}, {u"lg12", 1},
-      {u"lg\uFF13", 0},  // a full-width digit is no digit
+      {u"lg0", 0}, {u"lg9", 9}, {u"lgA", 10}, {u"lga", 10}, {u"lgF", 15},     {u"lgf", 15},
+      {u"lgG", 0}, {u"lg", 0},  {u"lg-1", 0}, {u"lg12", 1}, {u"lg\uFF13", 0},  // a full-width digit
+                                                                               // is no digit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.line));

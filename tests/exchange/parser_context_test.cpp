@@ -123,7 +123,7 @@ TEST(ExchangeContext, ShortKeywordLinesOfFourFieldsAreLines) {
       {u"hcw 1 2 3", 0, 1, 2, 3},
       {u"hs 4 5 6", 0, 4, 5, 6},
       {u"sl 1 2 3", 0, 1, 2, 3},
-      {u"pt 5 6 ", 0, 5, 6, 0},  // a blank at the end makes the fourth field
+      {u"pt 5 6 ", 0, 5, 6, 0},   // a blank at the end makes the fourth field
       {u"CI 1 2 3", 0, 1, 2, 3},  // keywords are case-sensitive
       {u"bl 1 2 3", 0, 1, 2, 3},
       {u"a b c d", 0, 0, 0, 0},
@@ -146,10 +146,30 @@ TEST(ExchangeContext, ShortKeywordLinesOfFourFieldsAreLines) {
 TEST(ExchangeContext, OtherShortOrUnknownLinesAreIgnored) {
   const TJGdata fresh;
   TJGdata d;
-  Parse(d, {u"hn 1 2", u"hk", u"hzs 1", u"hcw 1 2 3 4", u"hp1 5", u"pt 1 2 3 4", u"BL 1 2",
-            u"sl 0 0 1 1 2", u"sl 0 0 1 1 2 2 3", u"sc 1 2 3 4 5 6 7", u"so 1", u"sg",
-            u"se 1 2", u"ch 1 2 3 4", u"hq", u"unknown", u"x y", u"a b c d e",
-            u"ci 1 2 3 4 5 6", u"z0", u"z6", u"z10", u"PL", u"msgx"});
+  Parse(d, {u"hn 1 2",
+            u"hk",
+            u"hzs 1",
+            u"hcw 1 2 3 4",
+            u"hp1 5",
+            u"pt 1 2 3 4",
+            u"BL 1 2",
+            u"sl 0 0 1 1 2",
+            u"sl 0 0 1 1 2 2 3",
+            u"sc 1 2 3 4 5 6 7",
+            u"so 1",
+            u"sg",
+            u"se 1 2",
+            u"ch 1 2 3 4",
+            u"hq",
+            u"unknown",
+            u"x y",
+            u"a b c d e",
+            u"ci 1 2 3 4 5 6",
+            u"z0",
+            u"z6",
+            u"z10",
+            u"PL",
+            u"msgx"});
   EXPECT_EQ(exchange_test::DumpModel(d), exchange_test::DumpModel(fresh));
 }
 

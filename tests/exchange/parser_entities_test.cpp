@@ -40,9 +40,8 @@ struct SuffixCase {
 
 TEST(ExchangePickedPoints, SuffixGivesTheState) {
   const std::vector<SuffixCase> cases = {
-      {u"hp3 1 2", 3, 0},    {u"hp4- 1 2", 4, 1},  {u"hp5ln 1 2", 5, 2},
-      {u"hp6ci 1 2", 6, 3},  {u"hp7ch 1 2", 7, 4}, {u"hp99ln 1 2", 99, 2},
-      {u"hp12- 1 2 3", 12, 1},
+      {u"hp3 1 2", 3, 0},   {u"hp4- 1 2", 4, 1},    {u"hp5ln 1 2", 5, 2},    {u"hp6ci 1 2", 6, 3},
+      {u"hp7ch 1 2", 7, 4}, {u"hp99ln 1 2", 99, 2}, {u"hp12- 1 2 3", 12, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.line));
@@ -109,12 +108,12 @@ struct GroupCase {
 
 TEST(ExchangeCurves, WhatClosesAGroupAndWhatDoesNot) {
   const std::vector<GroupCase> cases = {
-      {u"lg1", 0},         {u"ly1", 0},       {u"lc3", 0},         {u"lt2", 0},
-      {u"lw1", 0},         {u"cn\"$Font", 0}, {u"cn2", 0},         {u"cc1", 0},
-      {u"pn3", 0},         {u"#", 0},         {u"ci 0 0 1", 0},    {u"ch 0 0 1 0 \"t", 0},
-      {u"pt 1 1", 0},      {u"sl 0 0 1 1", 0},
-      {u"lgnName", 1},     {u"lynName", 1},   {u"z1", 1},          {u"hp1 0 0", 1},
-      {u"hhp1", 1},        {u"hk 5", 1},      {u"unknown", 1},     {u"0 0 3 3", 1},
+      {u"lg1", 0},     {u"ly1", 0},        {u"lc3", 0},      {u"lt2", 0},
+      {u"lw1", 0},     {u"cn\"$Font", 0},  {u"cn2", 0},      {u"cc1", 0},
+      {u"pn3", 0},     {u"#", 0},          {u"ci 0 0 1", 0}, {u"ch 0 0 1 0 \"t", 0},
+      {u"pt 1 1", 0},  {u"sl 0 0 1 1", 0}, {u"lgnName", 1},  {u"lynName", 1},
+      {u"z1", 1},      {u"hp1 0 0", 1},    {u"hhp1", 1},     {u"hk 5", 1},
+      {u"unknown", 1}, {u"0 0 3 3", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.between));
@@ -247,10 +246,19 @@ TEST(ExchangeEntities, CircleArcPointMarkBlockFields) {
 
 TEST(ExchangeEntities, EveryEntityButALineResetsTheParseState) {
   const std::vector<std::u16string> entities = {
-      u"ci 0 0 1",         u"ci 0 0 1 0 90 1 0",   u"ch 0 0 1 0 x",        u"pt 0 0",
-      u"pt 0 0 1 0 1",     u"BL 0 0 b",            u"sl 0 0 1 1",          u"sl 0 0 1 1 2 0",
-      u"sl 0 0 1 0 1 1 0 1", u"sc 0 0 1 1 0 0 360 0", u"se 0 0 1 1 0 0 360 0",
-      u"so 0 0 2 1 0 0 360 1", u"sg 0 0 2 1 0 0 360 1",
+      u"ci 0 0 1",
+      u"ci 0 0 1 0 90 1 0",
+      u"ch 0 0 1 0 x",
+      u"pt 0 0",
+      u"pt 0 0 1 0 1",
+      u"BL 0 0 b",
+      u"sl 0 0 1 1",
+      u"sl 0 0 1 1 2 0",
+      u"sl 0 0 1 0 1 1 0 1",
+      u"sc 0 0 1 1 0 0 360 0",
+      u"se 0 0 1 1 0 0 360 0",
+      u"so 0 0 2 1 0 0 360 1",
+      u"sg 0 0 2 1 0 0 360 1",
   };
   for (const auto& line : entities) {
     SCOPED_TRACE(Utf8(line));
@@ -291,8 +299,8 @@ TEST(ExchangeTexts, KeywordGivesTheTextLineCode) {
 TEST(ExchangeTexts, TextKindOneToTenTakesTheHostsSizes) {
   TJGdata d;
   Parse(d, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 11 12 13 14 15 16 17 18 19 20",
-            u"hcd 21 22 23 24 25 26 27 28 29 30", u"hcc 31 32 33 34 35 36 37 38 39 40",
-            u"lc5", u"cn3", u"cc4", u"cn\"$F", u"ch 10 20 1 0 \"\u58C1\u306E\u6587\u5B57 x"});
+            u"hcd 21 22 23 24 25 26 27 28 29 30", u"hcc 31 32 33 34 35 36 37 38 39 40", u"lc5",
+            u"cn3", u"cc4", u"cn\"$F", u"ch 10 20 1 0 \"\u58C1\u306E\u6587\u5B57 x"});
   ASSERT_EQ(d.EntTextN, 1);
   const TJwwEntText& t = d.EntText[0];
   EXPECT_EQ(t.no, 0);
@@ -320,10 +328,10 @@ struct FreeKindCase {
 TEST(ExchangeTexts, OtherKindsTakeTheFreeSizes) {
   const std::vector<FreeKindCase> cases = {
       {u"cn0 2.5 3 0.5 4", 0, 2.5, 3.0, 0.5, 4},
-      {u"cn0", 0, 2.0, 2.0, 0.0, 1},     // the defaults of the free kind
-      {u"cn11", 11, 2.0, 2.0, 0.0, 1},   // beyond the host's ten kinds
+      {u"cn0", 0, 2.0, 2.0, 0.0, 1},    // the defaults of the free kind
+      {u"cn11", 11, 2.0, 2.0, 0.0, 1},  // beyond the host's ten kinds
       {u"cn-1", -1, 2.0, 2.0, 0.0, 1},
-      {u"cn10", 10, 3.0, 3.0, 0.0, 2},   // the last of the host's kinds
+      {u"cn10", 10, 3.0, 3.0, 0.0, 2},  // the last of the host's kinds
       {u"cn", 0, 2.0, 2.0, 0.0, 1},
   };
   for (const auto& c : cases) {
@@ -345,7 +353,7 @@ TEST(ExchangeTexts, OtherKindsTakeTheFreeSizes) {
 
 struct SolidCase {
   std::u16string line;
-  int32_t kind;                // 9, 10 or 11
+  int32_t kind;                 // 9, 10 or 11
   std::vector<double> corners;  // x1, y1, x2, y2, ...
 };
 
@@ -392,7 +400,7 @@ TEST(ExchangeSolids, CoincidingCornersMakeTheSimplerSolid) {
     ASSERT_EQ(d.EntN, 1);
     ASSERT_EQ(d.EntNo[0].yn, c.kind);
     EXPECT_EQ(CornersOf(d, c.kind), c.corners);
-    const int32_t color = c.kind == 9 ? d.EntSld2[0].Color
+    const int32_t color = c.kind == 9    ? d.EntSld2[0].Color
                           : c.kind == 10 ? d.EntSld3[0].Color
                                          : d.EntSld4[0].Color;
     EXPECT_EQ(color, 255);

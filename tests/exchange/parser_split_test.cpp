@@ -24,14 +24,10 @@ struct CircleOrArcCase {
 // adds an empty field.
 TEST(ExchangeSplit, FieldCountDecidesCircleOrArc) {
   const std::vector<CircleOrArcCase> cases = {
-      {u"ci 1 2 3", 1, 0},
-      {u"ci 1 2 3 ", 0, 0},
-      {u"  ci\t1  2\t\t3", 1, 0},
-      {u"ci 1 2 3 4 5 6 7", 0, 1},
-      {u"ci 1 2 3 4 5 6 7 ", 0, 1},
-      {u"ci 1 2 3 4", 0, 0},
-      {u"ci 1 2", 0, 0},
-      {u"ci\u30001 2 3", 0, 0},  // the ideographic space is no separator
+      {u"ci 1 2 3", 1, 0},         {u"ci 1 2 3 ", 0, 0},         {u"  ci\t1  2\t\t3", 1, 0},
+      {u"ci 1 2 3 4 5 6 7", 0, 1}, {u"ci 1 2 3 4 5 6 7 ", 0, 1}, {u"ci 1 2 3 4", 0, 0},
+      {u"ci 1 2", 0, 0},           {u"ci\u30001 2 3", 0, 0},  // the ideographic space is no
+                                                              // separator
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.line));
@@ -60,10 +56,10 @@ struct TextFieldCase {
 TEST(ExchangeSplit, AQuoteKeepsTheRestOfTheLineAsOneField) {
   const std::vector<TextFieldCase> cases = {
       {u"ch 1 2 3 4 \"text with  two blanks", u"text with  two blanks"},
-      {u"ch 1 2 3 4 ab\"c  d", u"abc  d"},  // the quote is dropped, the field goes on
+      {u"ch 1 2 3 4 ab\"c  d", u"abc  d"},            // the quote is dropped, the field goes on
       {u"ch 1 2 3 4 \"a \"b\" = c", u"a \"b\" = c"},  // once off, splitting stays off
-      {u"ch 1 2 3 4 \"a\tb", u"a\tb"},                  // a tab in a quoted text stays
-      {u"ch\t1\t2\t3\t4\t\"x y", u"x y"},               // tabs separate like blanks
+      {u"ch 1 2 3 4 \"a\tb", u"a\tb"},                // a tab in a quoted text stays
+      {u"ch\t1\t2\t3\t4\t\"x y", u"x y"},             // tabs separate like blanks
       {u"ch 1 2 3 4 \"", u""},
       {u"ch 1 2 3 4 \"  lead", u"  lead"},
   };
@@ -96,11 +92,11 @@ TEST(ExchangeSplit, AQuoteAfterTheKeywordJoinsEverythingIntoFieldZero) {
 TEST(ExchangeSplit, OnlyHalfWidthSpecialCharactersSplit) {
   const std::vector<TextFieldCase> cases = {
       {u"ch 1 2 3 4 \uFF41\uFF02\uFF42 \uFF43", u"\uFF41\uFF02\uFF42"},  // full-width quote
-      {u"ch 1 2 3 4 a\uFF1Db c", u"a\uFF1Db"},                             // full-width equals
+      {u"ch 1 2 3 4 a\uFF1Db c", u"a\uFF1Db"},                           // full-width equals
       {u"ch 1 2 3 4 \uFF71\uFF72 \uFF73", u"\uFF71\uFF72"},              // half-width katakana
-      {u"ch 1 2 3 4 \U0002000B\U0002000B x", u"\U0002000B\U0002000B"},    // surrogate pairs
+      {u"ch 1 2 3 4 \U0002000B\U0002000B x", u"\U0002000B\U0002000B"},   // surrogate pairs
       {u"ch 1 2 3 4 \"\U0002000B \U0002000B", u"\U0002000B \U0002000B"},
-      {u"ch 1 2 3 4 a\xD800 b", u"a\xD800"},  // a lone high half
+      {u"ch 1 2 3 4 a\xD800 b", u"a\xD800"},      // a lone high half
       {u"ch 1 2 3 4 \xDC00\"x y", u"\xDC00x y"},  // a lone low half before a quote
   };
   for (const auto& c : cases) {

@@ -52,13 +52,62 @@ TEST(ExchangeRobustness, RandomBytesInEveryEncoding) {
 // Lines made of the host's keywords, numbers good and bad, and the splitting characters in random
 // order reach every row of the parser with odd field counts and values.
 TEST(ExchangeRobustness, RandomLinesOfKeywordsAndNumbers) {
-  const std::vector<std::u16string> tokens = {
-      u"ci", u"sl", u"sc", u"so", u"pt", u"BL", u"ch", u"cs", u"hp1", u"hp99ln", u"hhp3ch",
-      u"lg", u"lgF", u"lgn", u"lyn", u"ly", u"lyZ", u"lc10", u"lt", u"lw", u"cn", u"cn0",
-      u"cn$", u"cc9", u"z1", u"z5", u"pn", u"pl", u"msg", u"#", u"hrgb", u"hs", u"hcw", u"file=",
-      u"\"", u"=", u" ", u"  ", u"\t", u"0", u"1", u"-2.5", u"1e999999", u"1e-999999", u"nan",
-      u"inf", u"$FF", u"0x", u"99999999999999999999", u"-", u"\u3000", u"\uFF41",
-      u"\xD800", u"\xDC00", u"\U0002000B", u"\0"};
+  const std::vector<std::u16string> tokens = {u"ci",
+                                              u"sl",
+                                              u"sc",
+                                              u"so",
+                                              u"pt",
+                                              u"BL",
+                                              u"ch",
+                                              u"cs",
+                                              u"hp1",
+                                              u"hp99ln",
+                                              u"hhp3ch",
+                                              u"lg",
+                                              u"lgF",
+                                              u"lgn",
+                                              u"lyn",
+                                              u"ly",
+                                              u"lyZ",
+                                              u"lc10",
+                                              u"lt",
+                                              u"lw",
+                                              u"cn",
+                                              u"cn0",
+                                              u"cn$",
+                                              u"cc9",
+                                              u"z1",
+                                              u"z5",
+                                              u"pn",
+                                              u"pl",
+                                              u"msg",
+                                              u"#",
+                                              u"hrgb",
+                                              u"hs",
+                                              u"hcw",
+                                              u"file=",
+                                              u"\"",
+                                              u"=",
+                                              u" ",
+                                              u"  ",
+                                              u"\t",
+                                              u"0",
+                                              u"1",
+                                              u"-2.5",
+                                              u"1e999999",
+                                              u"1e-999999",
+                                              u"nan",
+                                              u"inf",
+                                              u"$FF",
+                                              u"0x",
+                                              u"99999999999999999999",
+                                              u"-",
+                                              u"\u3000",
+                                              u"\uFF41",
+                                              u"\xD800",
+                                              u"\xDC00",
+                                              u"\U0002000B",
+                                              u"\0"};
   std::mt19937 random(7);
   TJGdata d;
   std::u16string line;
@@ -92,8 +141,10 @@ TEST(ExchangeRobustness, NulBytesAreOrdinaryCharacters) {
 }
 
 TEST(ExchangeRobustness, InvalidUtf8AfterTheMark) {
-  LoadBytes d("\xEF\xBB\xBF" "ci 1 2 3\n\xFF\xFE\xC3\nci \xC3 2 3\n\xED\xA0\x80 1 2 3\n"
-              "\xF4\x90\x80\x80\xC0\xAF\nhk 4\n");
+  LoadBytes d(
+      "\xEF\xBB\xBF"
+      "ci 1 2 3\n\xFF\xFE\xC3\nci \xC3 2 3\n\xED\xA0\x80 1 2 3\n"
+      "\xF4\x90\x80\x80\xC0\xAF\nhk 4\n");
   EXPECT_TRUE(d->MojiCode);
   EXPECT_EQ(d->EntCircN, 2);
   EXPECT_EQ(d->EntLineN, 1);
@@ -112,12 +163,27 @@ TEST(ExchangeRobustness, InvalidLegacyBytes) {
 
 TEST(ExchangeRobustness, Utf16OfOddLengthAndLoneSurrogates) {
   using namespace std::string_literals;
-  LoadBytes le("\xFF\xFE" "c\0i\0 \0" "1\0 \0" "2\0 \0" "3\0\n\0"
-               "\x00\xD8 \0" "1\0 \0" "2\0 \0" "3\0\n\0" "x"s);
+  LoadBytes le(
+      "\xFF\xFE"
+      "c\0i\0 \0"
+      "1\0 \0"
+      "2\0 \0"
+      "3\0\n\0"
+      "\x00\xD8 \0"
+      "1\0 \0"
+      "2\0 \0"
+      "3\0\n\0"
+      "x"s);
   EXPECT_EQ(le->EntCircN, 1);
   EXPECT_EQ(le->EntLineN, 1);  // a lone high surrogate is field 0 of a line
   ExpectInvariants(*le);
-  LoadBytes be("\xFE\xFF" "\0c\0i\0 \0" "1\0 \0" "2\0 \0" "3\0\n\xDC\0" "x"s);
+  LoadBytes be(
+      "\xFE\xFF"
+      "\0c\0i\0 \0"
+      "1\0 \0"
+      "2\0 \0"
+      "3\0\n\xDC\0"
+      "x"s);
   EXPECT_EQ(be->EntCircN, 1);
   ExpectInvariants(*be);
 }
@@ -158,8 +224,8 @@ TEST(ExchangeRobustness, LinesOfTenThousandFields) {
     many += ' ';
     many += std::to_string(k);
   }
-  LoadBytes d("hrgb" + many + "\nlgnX" + many + "\nci" + many + "\nsl" + many + "\nch" +
-              many + "\nBL" + many + "\n" + many + "\nhp1" + many + "\n");
+  LoadBytes d("hrgb" + many + "\nlgnX" + many + "\nci" + many + "\nsl" + many + "\nch" + many +
+              "\nBL" + many + "\n" + many + "\nhp1" + many + "\n");
   for (size_t k = 0; k < d->RGB.size(); ++k) EXPECT_EQ(d->RGB[k], static_cast<int32_t>(k + 1));
   const std::u16string& name = d->LGrpName[0];
   EXPECT_EQ(name.substr(0, 6), u"X 1 2 ");
@@ -181,11 +247,11 @@ TEST(ExchangeRobustness, LinesOfTenThousandFields) {
 
 TEST(ExchangeRobustness, NumbersTooLargeOrTooLong) {
   const std::string digits(400, '9');
-  LoadBytes d("ci 1e999999 -1e999999 " + digits + "\nci 1e-999999 0." + digits + " " +
-              digits + "." + digits + "\nhk 1e308\nhzs 1e309 -1e309\nhp" + digits +
-              " 1 2\nhhp" + digits + "\nlc" + digits + " " + digits + "\ncn0 " + digits +
-              " 1e999999 -" + digits + " " + digits + "\ncc" + digits + "\nlg" + digits +
-              "\nly" + digits + "\npt 0x" + std::string(400, 'F') + " $" + digits + "\n");
+  LoadBytes d("ci 1e999999 -1e999999 " + digits + "\nci 1e-999999 0." + digits + " " + digits +
+              "." + digits + "\nhk 1e308\nhzs 1e309 -1e309\nhp" + digits + " 1 2\nhhp" + digits +
+              "\nlc" + digits + " " + digits + "\ncn0 " + digits + " 1e999999 -" + digits + " " +
+              digits + "\ncc" + digits + "\nlg" + digits + "\nly" + digits + "\npt 0x" +
+              std::string(400, 'F') + " $" + digits + "\n");
   ASSERT_EQ(d->EntCircN, 2);
   for (const auto& c : {d->EntCirc[0], d->EntCirc[1]}) {
     EXPECT_TRUE(std::isfinite(c.cx));
