@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang and libFuzzer in build/fuzz and runs each for a while.
+#
+#   fuzz/run.sh [seconds] [target...]     seconds per target, default 60; all targets by default
+#
+# Targets: exchange_load numbers settings generator. Each run starts from the stored seeds in
+# fuzz/corpus/<target> and keeps what it finds in build/fuzz/corpus/<target>; inputs that break
+# a property or crash land in build/fuzz/artifacts/<target>/ (copy a minimised one into
+# fuzz/crashes/<target>/ so the regression test replays it). A run goes on after a finding.
+# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build/fuzz
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(exchange_load numbers settings generator)
+
+cc=$(command -v clang-14 || command -v clang || true)
+cxx=$(command -v clang++-14 || command -v clang++ || true)
+if [ -z "$cc" ] || [ -z "$cxx" ]; then
+  echo "fuzz/run.sh: clang is missing (Debian: apt-get install clang libclang-rt-14-dev)" >&2
+  exit 1
+fi
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=$cc CXX=$cxx cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
+
+for t in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
+  dict=()
+  [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
+  echo "== $t: $seconds s"
+  # One worker process (-fork=1) so that a finding is recorded and the run goes on.
+  (cd "$build" && "./fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+      -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=16384 \
+      -artifact_prefix="$build/artifacts/$t/" "${dict[@]}" \
+      "$build/corpus/$t" "$root/fuzz/corpus/$t") >"$build/$t.log" 2>&1 || true
+  grep -E '^#[0-9]+' "$build/$t.log" | tail -n 1
+  found=$(find "$build/artifacts/$t" -type f | wc -l)
+  echo "   findings so far in build/fuzz/artifacts/$t: $found"
+done
