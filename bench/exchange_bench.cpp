@@ -134,17 +134,44 @@ void BM_ReadLines(benchmark::State& state) {
   Report(state);
 }
 
+// The memory that the stored entities need as records (their texts' own storage included),
+// to compare the peak memory of a load with: the file, its lines, and this.
+double EntityMegabytes(const TJGdata& d) {
+  const auto records = [](int32_t count, size_t size) {
+    return static_cast<double>(count) * static_cast<double>(size);
+  };
+  const auto text = [](const std::u16string& s) {
+    // Short texts live inside the string object itself.
+    return s.capacity() > 7 ? static_cast<double>((s.capacity() + 1) * sizeof(char16_t)) : 0.0;
+  };
+  double bytes = records(d.EntN, sizeof(TJwwEntNo)) + records(d.EntLineN, sizeof(TJwwEntLine)) +
+                 records(d.EntCircN, sizeof(TJwwEntCircle)) +
+                 records(d.EntArcN, sizeof(TJwwEntArc)) + records(d.EntTextN, sizeof(TJwwEntText)) +
+                 records(d.EntSld3N, sizeof(TJwwEntSld3)) +
+                 records(d.EntSld4N, sizeof(TJwwEntSld4));
+  for (int32_t k = 0; k < d.EntTextN; ++k) {
+    bytes +=
+        text(d.EntText[static_cast<size_t>(k)].st) + text(d.EntText[static_cast<size_t>(k)].fo);
+  }
+  return bytes / 1e6;
+}
+
 void BM_OpenTempFile(benchmark::State& state) {
   const std::u16string path = File().Path();
   int32_t entities = 0;
+  double entityMegabytes = 0.0;
   for (auto _ : state) {
     TJGdata data;
     data.OpenTempFile(path);
     entities = data.EntN;
     benchmark::DoNotOptimize(data);
+    state.PauseTiming();
+    entityMegabytes = EntityMegabytes(data);
+    state.ResumeTiming();
   }
   Report(state);
   state.counters["entities"] = entities;
+  state.counters["entity_MB"] = entityMegabytes;
 }
 
 // Both in turn, timed by hand: the time of OpenTempFile as a multiple of the plain read, by
