@@ -436,6 +436,29 @@ TEST(ExchangeFile, AFileThatCannotBeCreatedIsNoError) {
   EXPECT_EQ(d.t_Mem[0], u"ci 0 0 1");
 }
 
+// A read-only exchange file cannot be replaced. Where the system lets a read-only file be
+// deleted (Linux, given a writable folder) it is deleted, so that the host finds no stale
+// request as the reply; where it does not (Windows), it stays as it was.
+TEST(ExchangeFile, AReadOnlyFileIsDeletedWhereDeletionSucceeds) {
+  TempDir dir;
+  const auto path = dir.Path("JWC_TEMP.TXT");
+  WriteBytes(path, "request\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  TJGdata d;
+  d.SendMem(u"ci 0 0 1");
+  EXPECT_FALSE(d.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+#ifdef _WIN32
+  EXPECT_EQ(ReadBytes(path), "request\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+#else
+  EXPECT_FALSE(std::filesystem::exists(path));
+#endif
+  EXPECT_EQ(d.t_MemN, 1);
+}
+
 #ifdef _WIN32
 // A reply file held open by another program without sharing: it can be neither replaced nor
 // deleted, and stays as it was; the run goes on.
