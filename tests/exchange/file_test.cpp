@@ -323,6 +323,21 @@ TEST(ExchangeFile, LoneLfAndLoneCrSplitLikeCrLf) {
   EXPECT_EQ(DumpModel(d), dumps[0]);
 }
 
+// The program's folder may have any name; the path reaches the file system as UTF-16.
+TEST(ExchangeFile, AFolderWithJapaneseCharactersAndBlanks) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.Path("") / std::u16string(u"\u4F5C\u696D \u7528");
+  std::filesystem::create_directory(folder);
+  const std::u16string file = (folder / "JWC_TEMP.TXT").u16string();
+  WriteBytes(folder / "JWC_TEMP.TXT", "ci 0 0 1\r\n");
+  TJGdata d;
+  d.OpenTempFile(file);
+  EXPECT_EQ(d.EntCircN, 1);
+  d.SendMem(u"0 0 1 1");
+  d.SaveTempFile(file);
+  EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.TXT"), "0 0 1 1\r\n");
+}
+
 TEST(ExchangeFile, LoadingAddsToWhatTheObjectHolds) {
   TempDir dir;
   WriteBytes(dir.Path("f.txt"), "ci 0 0 2\r\n");
