@@ -33,6 +33,8 @@ for t in "${targets[@]}"; do
   [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   echo "== $t: $seconds s"
   # One worker process (-fork=1) so that a finding is recorded and the run goes on.
+  # Scratch files on a memory file system where there is one: every save is flushed to disk.
+  [ -d /dev/shm ] && export TMPDIR=/dev/shm
   (cd "$build" && "./fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=16384 \
       -artifact_prefix="$build/artifacts/$t/" "${dict[@]}" \

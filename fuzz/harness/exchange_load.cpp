@@ -13,6 +13,7 @@
 #include "JwwGaibu.h"
 #include "fuzz_targets.h"
 #include "support.h"
+#include "textfile.h"
 
 namespace fuzz {
 
@@ -44,8 +45,8 @@ std::array<KindCount, 16> CountsByKind(const TJGdata& d) {
 }
 
 template <class T>
-void CheckGrid(const std::vector<T>& items, int32_t count, const char* kind, const std::string& where,
-               Findings& findings) {
+void CheckGrid(const std::vector<T>& items, int32_t count, const char* kind,
+               const std::string& where, Findings& findings) {
   for (int32_t i = 0; i < count && static_cast<size_t>(i) < items.size(); ++i) {
     const TJwwEntAttr& a = items[static_cast<size_t>(i)].att;
     if (a.LGrp < 0 || a.LGrp > 15 || a.Lay < 0 || a.Lay > 15) {
@@ -127,15 +128,27 @@ void WriteWhole(TJGdata& d, bool byGroups, const fs::path& file) {
   d.SaveTempFile(file.u16string());
 }
 
-// Loads `file` into a fresh model, checks it and writes it whole again into `next`.
-std::string ReloadAndWrite(const fs::path& file, bool byGroups, const fs::path& next,
-                           const std::string& where, Findings& findings, int32_t& entities) {
+// The lines of a reply without the layer commands at its end: the re-emission leaves the host
+// on its current layer, which is the first layer a file names, and the first one a reply names
+// may belong to an entity that was dropped as degenerate; so those lines may settle one round
+// later than the rest.
+std::vector<std::u16string> ReplyBody(const fs::path& file) {
+  std::vector<std::u16string> lines = platform::LoadTextLines(file.u16string()).lines;
+  while (!lines.empty() && (lines.back().starts_with(u"lg") || lines.back().starts_with(u"ly"))) {
+    lines.pop_back();
+  }
+  return lines;
+}
+
+// Loads `file` into a fresh model, checks it and writes it whole again into `next`; answers the
+// number of entities it held.
+int32_t ReloadAndWrite(const fs::path& file, bool byGroups, const fs::path& next,
+                       const std::string& where, Findings& findings) {
   TJGdata d;
   d.OpenTempFile(file.u16string());
   CheckModel(d, where, findings);
-  entities = d.EntN;
   WriteWhole(d, byGroups, next);
-  return ReadBytes(next);
+  return d.EntN;
 }
 
 void CheckReemission(const TJGdata& source, bool byGroups, const fs::path& folder,
@@ -147,20 +160,17 @@ void CheckReemission(const TJGdata& source, bool byGroups, const fs::path& folde
   findings.Expect(!ReadBytes(first).empty(), name + ": no reply written");
 
   // Blocks are never written back and degenerate entities are dropped; nothing is added.
-  int32_t reloaded = 0;
-  const std::string secondBytes =
-      ReloadAndWrite(first, byGroups, second, name + " reply", findings, reloaded);
+  const int32_t reloaded = ReloadAndWrite(first, byGroups, second, name + " reply", findings);
   findings.Expect(reloaded <= source.EntN - source.EntBlkN,
                   name + ": the reply holds " + std::to_string(reloaded) + " entities, the input " +
                       std::to_string(source.EntN - source.EntBlkN) + " that are written back");
 
-  // From the second generation on, writing what was read must reproduce the file: the first
-  // round may still round numbers, drop entities and settle the current layer.
-  int32_t again = 0;
-  const std::string thirdBytes =
-      ReloadAndWrite(second, byGroups, third, name + " second reply", findings, again);
+  // From the second round on, writing what was read must reproduce the reply: the first round
+  // may still round numbers and drop entities.
+  const int32_t again = ReloadAndWrite(second, byGroups, third, name + " second reply", findings);
   findings.Expect(again == reloaded, name + ": entity count changed from the second round on");
-  findings.Expect(secondBytes == thirdBytes, name + ": the second and third replies differ");
+  findings.Expect(ReplyBody(second) == ReplyBody(third),
+                  name + ": the second and third replies differ");
 }
 
 }  // namespace

@@ -21,10 +21,32 @@ namespace fuzz {
 namespace {
 
 constexpr double kTelling[] = {
-    0.0,      -0.0,   1.0,     10.0,   2.5,      -10.0,   0.1,     1e-300, -1e-300,
-    1e-10,    1e-5,   1e5,     1e10,   1e15,     1e300,   -1e300,  0.001,  100000.0,
-    std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-    std::numeric_limits<double>::denorm_min(), 3.0,   0.5,   1000.0,  -0.5,  7.0,
+    0.0,
+    -0.0,
+    1.0,
+    10.0,
+    2.5,
+    -10.0,
+    0.1,
+    1e-300,
+    -1e-300,
+    1e-10,
+    1e-5,
+    1e5,
+    1e10,
+    1e15,
+    1e300,
+    -1e300,
+    0.001,
+    100000.0,
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::denorm_min(),
+    3.0,
+    0.5,
+    1000.0,
+    -0.5,
+    7.0,
 };
 
 double Number(ByteReader& in) {
@@ -121,9 +143,9 @@ std::string Generator(Bytes data) {
   while (segments < limit && JG.IPoints[static_cast<size_t>(segments) + 2].flg) {
     ++segments;
   }
-  findings.Expect(JG.t_MemN <= segments * kMaxLinesPerSegment,
-                  std::to_string(JG.t_MemN) + " command lines for " + std::to_string(segments) +
-                      " segments");
+  findings.Expect(
+      JG.t_MemN <= segments * kMaxLinesPerSegment,
+      std::to_string(JG.t_MemN) + " command lines for " + std::to_string(segments) + " segments");
   for (int32_t i = 0; i < JG.t_MemN; ++i) {
     const std::u16string& line = JG.t_Mem[static_cast<size_t>(i)];
     if (!IsKnownCommand(line, findings)) {

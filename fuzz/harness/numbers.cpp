@@ -120,8 +120,8 @@ void CheckText(std::u16string_view text, Findings& findings) {
   findings.Expect(std::isfinite(r), "TextToReal('" + Printable(text) + "') is not finite");
   const std::optional<std::string> ascii = RealSyntax(text);
   if (!ascii) {
-    findings.Expect(r == 0.0, "TextToReal('" + Printable(text) + "') reads invalid text as " +
-                                  Shown(r));
+    findings.Expect(r == 0.0,
+                    "TextToReal('" + Printable(text) + "') reads invalid text as " + Shown(r));
     return;
   }
   // strtod of the C locale rounds correctly; out of range (overflow) reads as 0. Below the
@@ -132,8 +132,8 @@ void CheckText(std::u16string_view text, Findings& findings) {
   if (std::isinf(oracle)) expected = 0.0;
   const bool tiny = std::fabs(oracle) < std::numeric_limits<double>::min();
   if (!(r == expected || (tiny && r == 0.0))) {
-    findings.Add("TextToReal('" + Printable(text) + "') = " + Shown(r) +
-                 ", strtod gives " + Shown(oracle));
+    findings.Add("TextToReal('" + Printable(text) + "') = " + Shown(r) + ", strtod gives " +
+                 Shown(oracle));
   }
 }
 
@@ -163,8 +163,7 @@ void CheckReal(double v, Findings& findings) {
   findings.Expect(text.find(u'+') == std::u16string::npos, shown + ": has a '+'");
   findings.Expect(RealSyntax(text).has_value(), shown + ": not in the number syntax");
   const double back = TextToReal(text);
-  findings.Expect(back != 0.0 && (back < 0) == (v < 0), shown + ": reads back as " +
-                                                              Shown(back));
+  findings.Expect(back != 0.0 && (back < 0) == (v < 0), shown + ": reads back as " + Shown(back));
   const double tolerance = std::max(std::fabs(v) * 1e-14, 1e-323);
   findings.Expect(std::fabs(back - v) <= tolerance, shown + ": reads back too far off");
   const std::u16string again = RealToText(back);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -14,9 +15,17 @@ namespace fuzz {
 namespace {
 
 // Removes the process's scratch folder at exit (a crash leaves it behind, with the evidence).
+// SPECLINE_FUZZ_KEEP may name a folder to use instead, which is kept, to look at what a target
+// wrote for one input.
 class ProcessFolder {
  public:
   ProcessFolder() {
+    if (const char* keep = std::getenv("SPECLINE_FUZZ_KEEP"); keep != nullptr && *keep != '\0') {
+      path_ = fs::path(keep);
+      keep_ = true;
+      fs::create_directories(path_);
+      return;
+    }
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     const unsigned salt = std::random_device{}();
     path_ = fs::temp_directory_path() /
@@ -24,6 +33,7 @@ class ProcessFolder {
     fs::create_directories(path_);
   }
   ~ProcessFolder() {
+    if (keep_) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
@@ -33,6 +43,7 @@ class ProcessFolder {
 
  private:
   fs::path path_;
+  bool keep_ = false;
 };
 
 }  // namespace
@@ -47,7 +58,8 @@ fs::path ScratchFolder(std::string_view area) {
 
 void WriteBytes(const fs::path& file, std::span<const uint8_t> bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteBytes(const fs::path& file, std::string_view bytes) {

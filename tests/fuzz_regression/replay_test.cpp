@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct Replay {
   fuzz::NamedTarget target;
   std::string folder;  // "corpus" or "crashes"
 };
+
+void PrintTo(const Replay& r, std::ostream* out) {
+  *out << r.folder << "/" << r.target.name;
+}
 
 std::vector<Replay> AllReplays() {
   std::vector<Replay> all;
