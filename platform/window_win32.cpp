@@ -5,6 +5,7 @@
 // manager (IsDialogMessage) gives the keyboard order, Enter for OK, Escape for Cancel and the
 // Alt mnemonics of the buttons.
 #include <windows.h>
+// after windows.h, which it needs
 #include <imm.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_font_win32.h"
 #include "dialog_layout.h"
 #include "window.h"
 
@@ -19,9 +21,12 @@ namespace platform {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"SpeclineForm1";
-constexpr int kIconResource = 1;  // the program's icon in its resources
+constexpr int kIconResource = 1;      // the program's icon in its resources
+constexpr int kMessageLabelId = 100;  // LabelM, the one label with its text centred
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(std::u16string_view text) {
+  return std::wstring(text.begin(), text.end());
+}
 
 std::u16string WindowText(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
@@ -34,9 +39,7 @@ std::u16string WindowText(HWND hwnd) {
 class Win32RadioButton final : public RadioButton {
  public:
   Win32RadioButton(HWND hwnd, std::vector<HWND>& panel) : hwnd_(hwnd), panel_(panel) {}
-  bool Checked() const override {
-    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
+  bool Checked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
   void SetChecked(bool checked) override {
     if (checked) {
       for (HWND other : panel_) SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
@@ -67,8 +70,8 @@ class Win32ComboBox final : public ComboBox {
   void SetItemIndex(int32_t index) override {
     // CB_SETCURSEL with an index out of range clears the selection, as wanted here.
     const bool inRange = index >= 0 && index < ItemCount();
-    SendMessageW(hwnd_, CB_SETCURSEL, inRange ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1),
-                 0);
+    SendMessageW(hwnd_, CB_SETCURSEL,
+                 inRange ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
   }
 
  private:
@@ -101,9 +104,7 @@ class Win32Window final : public Window {
   Win32Window(WindowEvents& events, std::u16string_view caption) : events_(events) {
     instance_ = GetModuleHandleW(nullptr);
     background_ = CreateSolidBrush(RGB(kDialogRed, kDialogGreen, kDialogBlue));
-    font_ = CreateFontW(-kDialogFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, kDialogFontWin32);
+    font_ = CreateDialogFont(kDialogFontWin32, kDialogFontPixels);
     RegisterClassOnce();
 
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
@@ -195,10 +196,9 @@ class Win32Window final : public Window {
 
   HWND Child(const wchar_t* windowClass, std::u16string_view text, DWORD style, int left, int top,
              int width, int height, int id = 0, DWORD exStyle = 0) {
-    HWND child = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(),
-                                 WS_CHILD | WS_VISIBLE | style, left, top, width, height, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                 nullptr);
+    HWND child = CreateWindowExW(
+        exStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, left, top, width,
+        height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return child;
   }
@@ -206,19 +206,22 @@ class Win32Window final : public Window {
   // Creation order is the keyboard order: row by row radio button, list, pitch, width; then OK
   // and Cancel.
   void CreateControls() {
-    label1_ = std::make_unique<Win32Label>(Child(L"STATIC", u"ピッチ　 　幅　", SS_LEFT,
-                                                 kLabel1Left, 0, kLabelWidth, kLabelHeight));
-    labelU_ = std::make_unique<Win32Label>(
-        Child(L"STATIC", u"", SS_LEFT, kLabelULeft, 0, kClientWidth - kLabelULeft, kLabelHeight));
+    // The labels draw themselves (WM_DRAWITEM): on one line, and with the text's foot on the
+    // label's foot, so that a face taller than Tahoma is not cut off at the bottom.
+    label1_ =
+        std::make_unique<Win32Label>(Child(L"STATIC", u"ピッチ　 　幅　", SS_OWNERDRAW, kLabel1Left,
+                                           0, kLabelULeft - kLabel1Left, kLabelHeight));
+    labelU_ = std::make_unique<Win32Label>(Child(L"STATIC", u"", SS_OWNERDRAW, kLabelULeft, 0,
+                                                 kClientWidth - kLabelULeft, kLabelHeight));
     radioHandles_.reserve(12);
     radios_.reserve(12);
     combos_.reserve(12);
     edits_.reserve(24);
     for (int row = 1; row <= 12; ++row) {
       const int top = RowTop(row);
-      HWND radio = Child(L"BUTTON", u"\u3000", BS_AUTORADIOBUTTON | WS_TABSTOP |
-                                                   (row == 1 ? WS_GROUP : 0),
-                         kRadioLeft, top, kRadioWidth, kRadioHeight);
+      HWND radio =
+          Child(L"BUTTON", u"\u3000", BS_AUTORADIOBUTTON | WS_TABSTOP | (row == 1 ? WS_GROUP : 0),
+                kRadioLeft, top, kRadioWidth, kRadioHeight);
       radioHandles_.push_back(radio);
       radios_.emplace_back(radio, radioHandles_);
 
@@ -236,9 +239,9 @@ class Win32Window final : public Window {
         edits_.emplace_back(edit);
       }
     }
-    labelM_ = std::make_unique<Win32Label>(Child(L"STATIC", u"", SS_CENTER, 0,
+    labelM_ = std::make_unique<Win32Label>(Child(L"STATIC", u"", SS_OWNERDRAW, 0,
                                                  kPanel1Height - kLabelHeight, kClientWidth,
-                                                 kLabelHeight));
+                                                 kLabelHeight, kMessageLabelId));
     Child(L"BUTTON", u"ＯＫ (&Y)", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, kOkLeft,
           kPanel1Height + kButtonTop, kOkWidth, kButtonHeight, IDOK);
     Child(L"BUTTON", u"キャンセル (&N)", BS_PUSHBUTTON | WS_TABSTOP, kCancelLeft,
@@ -250,6 +253,19 @@ class Win32Window final : public Window {
       if (SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED) return radio;
     }
     return GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  }
+
+  void DrawLabel(const DRAWITEMSTRUCT& item) const {
+    RECT area = item.rcItem;
+    FillRect(item.hDC, &area, background_);
+    const std::wstring text = Wide(WindowText(item.hwndItem));
+    HGDIOBJ previous = SelectObject(item.hDC, font_);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
+    const UINT align = item.CtlID == kMessageLabelId ? DT_CENTER : DT_LEFT;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
+              align | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(item.hDC, previous);
   }
 
   RECT NormalPosition() const {
@@ -274,6 +290,12 @@ class Win32Window final : public Window {
         SetBkColor(dc, RGB(kDialogRed, kDialogGreen, kDialogBlue));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(background_);
+      }
+      case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_STATIC) break;
+        DrawLabel(*item);
+        return TRUE;
       }
       case DM_GETDEFID:
         return MAKELRESULT(IDOK, DC_HASDEFID);

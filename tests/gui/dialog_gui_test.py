@@ -308,11 +308,22 @@ def region_pixels(png, x, y, width, height):
 
 
 # --- the cases -----------------------------------------------------------------------------------
+def check_background(d, png):
+    """Both panels show the dialog's light green beside the controls."""
+    layout = d.layout
+    want = bytes((layout["kDialogRed"], layout["kDialogGreen"], layout["kDialogBlue"]))
+    for x, y in ((layout["kClientWidth"] - 6, d.row_top(6)),
+                 (layout["kClientWidth"] - 6, layout["kPanel1Height"] + 20)):
+        ppm = region_pixels(png, x, y, 1, 1)
+        if ppm[-3:] != want:
+            raise Failure(f"background at {x},{y} is {tuple(ppm[-3:])}, expected {tuple(want)}")
+
+
 def case_first_use(d):
     """No settings file yet: every row at its defaults, the first preset chosen; OK saves them."""
     d.prepare(None, EXCHANGE_PLAIN)
     d.start()
-    d.screenshot("first-use")
+    check_background(d, d.screenshot("first-use"))
     d.click_ok()
     d.wait_for_exit()
     d.check_files(FIRST_USE)

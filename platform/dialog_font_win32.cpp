@@ -1,0 +1,91 @@
+#include "dialog_font_win32.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+HFONT CreateFace(const wchar_t* face, int pixels) {
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+// The pixels of one character drawn black on white, the way a control draws its caption.
+std::vector<DWORD> Picture(HDC dc, wchar_t character) {
+  constexpr int kSize = 32;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kSize;
+  info.bmiHeader.biHeight = -kSize;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) return {};
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  RECT area{0, 0, kSize, kSize};
+  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, &character, 1, &area, DT_SINGLELINE | DT_NOPREFIX);
+  GdiFlush();
+  const auto* first = static_cast<const DWORD*>(bits);
+  std::vector<DWORD> pixels(first, first + kSize * kSize);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces) {
+  std::wstring face = font->lfFaceName;
+  // "@" faces are the same fonts turned for vertical writing
+  if (!face.empty() && face.front() != L'@') {
+    reinterpret_cast<std::vector<std::wstring>*>(faces)->push_back(face);
+  }
+  return 1;
+}
+
+// The system's Japanese faces, the usual user-interface faces of Japanese Windows first.
+std::wstring JapaneseFace() {
+  std::vector<std::wstring> faces;
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW wanted{};
+  wanted.lfCharSet = SHIFTJIS_CHARSET;
+  EnumFontFamiliesExW(dc, &wanted, &CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+  DeleteDC(dc);
+  for (const wchar_t* usual : {L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"MS PGothic"}) {
+    for (const std::wstring& face : faces) {
+      if (face == usual) return face;
+    }
+  }
+  return faces.empty() ? std::wstring() : faces.front();
+}
+
+}  // namespace
+
+bool DrawsJapanese(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  const std::vector<DWORD> line = Picture(dc, L'\u7dda');   // 線
+  const std::vector<DWORD> width = Picture(dc, L'\u5e45');  // 幅
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return !line.empty() && line != width;
+}
+
+HFONT CreateDialogFont(const wchar_t* face, int pixels) {
+  HFONT font = CreateFace(face, pixels);
+  if (font != nullptr && DrawsJapanese(font)) return font;
+  const std::wstring japanese = JapaneseFace();
+  if (japanese.empty()) return font;
+  HFONT replacement = CreateFace(japanese.c_str(), pixels);
+  if (replacement == nullptr) return font;
+  if (font != nullptr) DeleteObject(font);
+  return replacement;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The preset dialog's font on Windows.
+//
+// The dialog asks for Tahoma. Tahoma itself has no Japanese glyphs; on a Japanese Windows the
+// system's font linking draws them from a Japanese face. Where nothing does (a Wine with a Tahoma
+// but no linked Japanese face, for instance), every caption would show missing-glyph boxes, so
+// the dialog takes a Japanese face of the system instead.
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+// True when text drawn in font shows two different Japanese characters differently: without the
+// glyphs (and without a linked face that has them) both come out as the same missing-glyph box.
+bool DrawsJapanese(HFONT font);
+
+// A font of the given face and character height (pixels, as for the em square) when it draws
+// Japanese; otherwise the same height in a Japanese face of the system (the preferred face when
+// none is found). The caller deletes the font with DeleteObject.
+HFONT CreateDialogFont(const wchar_t* face, int pixels);
+
+}  // namespace platform
