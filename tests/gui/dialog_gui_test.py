@@ -85,6 +85,13 @@ def xdotool(*args, timeout=30):
     return done.stdout
 
 
+def window_name(window):
+    """The window's title; empty when the window has gone meanwhile."""
+    done = subprocess.run(["xdotool", "getwindowname", str(window)], capture_output=True,
+                          text=True, timeout=30)
+    return done.stdout.rstrip("\n") if done.returncode == 0 else ""
+
+
 def send_close_request(window):
     """What a window manager sends when the title bar's close button is pressed."""
     x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -193,8 +200,7 @@ class Dialog:
             # locale, so the candidates' names are compared here.
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tavo"],
                                    capture_output=True, text=True, timeout=30)
-            ids = [i for i in found.stdout.split()
-                   if xdotool("getwindowname", i).rstrip("\n") == TITLE]
+            ids = [i for i in found.stdout.split() if window_name(i) == TITLE]
             if ids:
                 if len(ids) > 1:
                     raise Failure(f"{len(ids)} windows titled {TITLE} on the display; another "
