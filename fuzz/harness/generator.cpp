@@ -7,12 +7,14 @@
 // Checked: every output line is a line or an arc command whose numbers read back as written,
 // and the output stays within what the repeat cap allows per segment.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "SpecialLine.h"
+#include "patterns/frame.h"
 #include "fuzz_targets.h"
 #include "support.h"
 
@@ -66,15 +68,22 @@ double Number(ByteReader& in) {
   }
 }
 
+std::string Shown(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
 int32_t PatternIndex(ByteReader& in) {
   const uint8_t b = in.Byte();
   if (b >= 248) return in.Raw<int32_t>();
   return static_cast<int32_t>(b % 20) - 2;  // -2 .. 17
 }
 
-// What one segment may write at most: a rectangle chain's four lines per repeat, up to the cap
-// of 10000 repeats, plus two lead lines; every other pattern writes less.
-constexpr int64_t kMaxLinesPerSegment = 4 * 10000 + 2;
+// What one segment may write at most: a rectangle chain's four lines per repeat, up to the
+// generator's cap on repeats, plus two lead lines; every other pattern writes less.
+constexpr int64_t kMaxLinesPerSegment =
+    4 * static_cast<int64_t>(generator::kMaxRepeatsPerSegment) + 2;
 
 bool IsKnownCommand(std::u16string_view line, Findings& findings) {
   std::vector<std::u16string_view> fields;
@@ -143,9 +152,16 @@ std::string Generator(Bytes data) {
   while (segments < limit && JG.IPoints[static_cast<size_t>(segments) + 2].flg) {
     ++segments;
   }
-  findings.Expect(
-      JG.t_MemN <= segments * kMaxLinesPerSegment,
-      std::to_string(JG.t_MemN) + " command lines for " + std::to_string(segments) + " segments");
+  if (JG.t_MemN > segments * kMaxLinesPerSegment) {
+    std::string path;
+    for (int64_t k = 1; k <= segments + 1 && k <= 4; ++k) {
+      const TJwwIndPoint& p = JG.IPoints[static_cast<size_t>(k)];
+      path += " (" + Shown(p.x) + ", " + Shown(p.y) + ")";
+    }
+    findings.Add(std::to_string(JG.t_MemN) + " command lines for " + std::to_string(segments) +
+                 " segments; pattern index " + std::to_string(pattern) + ", pitch " + Shown(pitch) +
+                 ", width " + Shown(width) + ", path" + path);
+  }
   for (int32_t i = 0; i < JG.t_MemN; ++i) {
     const std::u16string& line = JG.t_Mem[static_cast<size_t>(i)];
     if (!IsKnownCommand(line, findings)) {
