@@ -14,8 +14,8 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "SpecialLine.h"
-#include "patterns/frame.h"
 #include "fuzz_targets.h"
+#include "patterns/frame.h"
 #include "support.h"
 
 namespace fuzz {
