@@ -12,7 +12,9 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 root=$PWD
 
-# Debian packages for building, testing, the demo and the benchmarks. Add new needs here.
+# Debian packages for building, testing, the demo and the benchmarks. Add new needs here;
+# scripts/install-deps.sh reads this list and installs those that are missing (demo.sh uses it too).
+# shellcheck disable=SC2034
 packages=(
   cmake g++ make libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
@@ -31,18 +33,6 @@ phase_start=0
 phase() { phase_name=$1; phase_start=$SECONDS; log "$phase_name"; }
 phase_end() { printf '== %s: %ds\n' "$phase_name" $((SECONDS - phase_start)); timings+=("$(printf '%-28s %5ds' "$phase_name" $((SECONDS - phase_start)))"); }
 timings=()
-
-install_missing_packages() {
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing ${missing[*]}"
-  as_root apt-get update -qq &&
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}" >/dev/null
-}
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, as on the program's home
 # machines. The locale must exist for that.
@@ -200,7 +190,7 @@ run_ctest_without_display() {
 # --- the run -----------------------------------------------------------------------------------
 total_start=$SECONDS
 phase "setup"
-install_missing_packages || { log "could not install packages"; echo "0 passed, 1 failed"; exit 1; }
+./scripts/install-deps.sh || { log "could not install packages"; echo "0 passed, 1 failed"; exit 1; }
 ensure_japanese_locale || log "warning: no ja_JP.UTF-8 locale; Wine will not use code page 932"
 start_xvfb || { echo "0 passed, 1 failed"; exit 1; }
 phase_end
