@@ -1,0 +1,36 @@
+# Every Windows executable must start on a bare Windows: it may import system DLLs only, never
+# the compiler's runtime DLLs (libstdc++, libgcc, winpthread) that a non-static link would need.
+#   cmake -DOBJDUMP=<objdump> -DBIN_DIR=<folder of the .exe files> -P CheckWindowsImports.cmake
+cmake_minimum_required(VERSION 3.25)
+set(system_dlls
+    kernel32 user32 gdi32 comctl32 comdlg32 imm32 advapi32 shell32 shlwapi ole32 oleaut32
+    uxtheme version msvcrt ws2_32 bcrypt dwmapi)
+
+file(GLOB exes ${BIN_DIR}/*.exe)
+if(NOT exes)
+  message(FATAL_ERROR "no .exe files in ${BIN_DIR}")
+endif()
+set(bad)
+foreach(exe IN LISTS exes)
+  execute_process(COMMAND ${OBJDUMP} -p ${exe} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${exe}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+  foreach(import IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: *" "" dll "${import}")
+    string(STRIP "${dll}" dll)
+    string(TOLOWER "${dll}" name)
+    string(REGEX REPLACE "\\.dll$" "" name "${name}")
+    if(NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-")
+      get_filename_component(exe_name ${exe} NAME)
+      list(APPEND bad "${exe_name} imports ${dll}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "non-system DLLs imported:\n  ${text}")
+endif()
+list(LENGTH exes count)
+message(STATUS "${count} executables import system DLLs only")
