@@ -196,25 +196,11 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   const auto fillText = [&](TJwwEntText& t, int32_t code) {
     SetEntAttr(t.att);
     t.no = code;
-    t.cc = w_Mbs;
-    t.cn = w_Mjs;
-    if (w_Mjs >= 1 && w_Mjs <= 10) {
-      const TJwwMojisyu& kind = Mojisyu[static_cast<size_t>(w_Mjs)];
-      t.mw = kind.w;
-      t.mh = kind.h;
-      t.md = kind.d;
-      t.att.Col = kind.col;
-    } else {
-      t.mw = w_MjsW;
-      t.mh = w_MjsH;
-      t.md = w_MjsD;
-      t.att.Col = w_MjsC;
-    }
+    FillTextKind(t);
     t.x1 = real(1);
     t.y1 = real(2);
     t.x2 = real(3);
     t.y2 = real(4);
-    t.fo = w_Font;
     t.st = f[5];
   };
   const auto addSolid = [&](const SolidCorners& corners, const std::array<Point, 4>& p) {
