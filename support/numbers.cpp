@@ -165,8 +165,12 @@ std::u16string RealToText(double v) {
     exponent += 1;
   }
 
-  // Then 15, rounding half up on those decimal digits.
-  const bool roundUp = digits[15] >= '5';
+  // Then 15, rounding half up on those decimal digits. Just below the largest double, rounding
+  // up would write 1.79769313486232E308, which is no double at all and would read back as 0:
+  // there the digits are cut instead, so that every written number reads back.
+  const bool aboveLargestDouble =
+      exponent == 309 && std::string_view(digits).substr(0, 15) == "179769313486231";
+  const bool roundUp = digits[15] >= '5' && !aboveLargestDouble;
   digits.resize(15);
   if (roundUp) {
     int k = 14;

@@ -85,9 +85,10 @@ TEST(NumberRoundTripTest, WrittenTextReadsBackAsTheValueRoundedToFifteenDigits) 
     const double back = TextToReal(text);
     const double expected = ExpectedFifteenDigits(x);
     if (std::isinf(expected)) {
-      // Rounded to 15 digits the value lies beyond the largest double: the text is written
-      // all the same and reads back as invalid, that is 0.
-      EXPECT_EQ(back, 0.0) << narrow;
+      // Rounded up to 15 digits the value would lie beyond the largest double, which could not
+      // be read back: the digits are cut instead, to the largest 15-digit value below it.
+      EXPECT_EQ(narrow, x < 0 ? "-1.79769313486231E308" : "1.79769313486231E308");
+      EXPECT_EQ(RealToText(back), text) << narrow;
       continue;
     }
     const bool ok = back == expected && std::strtod(narrow.c_str(), nullptr) == back &&

@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
         // exactly 973.0766349530344996310...: the 18-digit step gives ...034500, whose 16th
         // digit 5 rounds up, although the exact value is below the midpoint
         FormCase{973.0766349530345, u"973.076634953035"},
-        FormCase{99999999999999.95, u"100000000000000"}, FormCase{DBL_MAX, u"1.79769313486232E308"},
+        FormCase{99999999999999.95, u"100000000000000"}, 
+        // rounding up would leave the doubles (1.79769313486232E308 reads back as invalid), so
+        // the digits are cut just below the largest double
+        FormCase{DBL_MAX, u"1.79769313486231E308"}, FormCase{-DBL_MAX, u"-1.79769313486231E308"},
+        FormCase{1.797693134862315E308, u"1.79769313486231E308"},
         FormCase{4.9406564584124654e-324, u"4.94065645841247E-324"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +185,16 @@ INSTANTIATE_TEST_SUITE_P(NotFinite, RealToTextTest,
                          testing::Values(FormCase{std::numeric_limits<double>::infinity(), u"0"},
                                          FormCase{-std::numeric_limits<double>::infinity(), u"0"},
                                          FormCase{std::numeric_limits<double>::quiet_NaN(), u"0"}));
+
+// Every number written reads back as a number, up to the largest double.
+TEST(RealToTextTest, TheLargestDoublesReadBack) {
+  for (double v : {DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0), 1.797693134862315E308}) {
+    const std::u16string text = RealToText(v);
+    const double back = TextToReal(text);
+    EXPECT_NE(back, 0.0);
+    EXPECT_EQ(RealToText(back), text);
+  }
+}
 
 TEST(MakeRGBTest, PacksRedGreenBlue) {
   EXPECT_EQ(MakeRGB(0, 0, 0), 0);
