@@ -3,8 +3,10 @@
 #include "SpecialLine.h"
 
 #include <array>
+#include <cmath>
 
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "patterns/patterns.h"
 
 namespace generator {
@@ -47,6 +49,20 @@ PatternSize ChoosePreset(const TPresets& presets) {
   return size;
 }
 
+// The repeats that the walk of at most SegmentLimit segments would draw, in all. Each segment is
+// already held to kMaxRepeatsPerSegment; this bounds the whole reply, which the host must read.
+bool TooManyRepeatsInAll(const PickedPath& path, int32_t SegmentLimit, double pitch) {
+  Extended total = 0;
+  for (int32_t i = 1; i <= SegmentLimit && path.Present(i + 1); ++i) {
+    const Point from = path.At(i);
+    const Point to = path.At(i + 1);
+    const Extended length = PointDistance(from.x, from.y, to.x, to.y);
+    total += std::fabs(std::trunc(length / pitch));
+    if (total > kMaxRepeatsPerWalk) return true;
+  }
+  return false;
+}
+
 SegmentStep StepFor(const PatternSize& size) {
   if (size.patternCase < 0) return nullptr;
   // A pitch of 0 (only a hand-edited settings file holds one) fits no whole number of repeats
@@ -61,9 +77,13 @@ SegmentStep StepFor(const PatternSize& size) {
 void DrawSpecialLine(TJGdata& JG, const TPresets& presets, int32_t SegmentLimit) {
   using namespace generator;
   const PatternSize size = ChoosePreset(presets);
-  const SegmentStep step = StepFor(size);
+  SegmentStep step = StepFor(size);
   if (step == nullptr) return;
   const PickedPath path(JG.IPoints);
+  if (size.patternCase >= kFirstPitchedCase && step != DrawPlainSegment &&
+      TooManyRepeatsInAll(path, SegmentLimit, size.pitch)) {
+    step = DrawPlainSegment;  // as a segment too dense to draw, the whole walk is drawn plain
+  }
   // Point 1 is taken as it is; the path ends at the first absent point after it.
   for (int32_t i = 1; i <= SegmentLimit; ++i) {
     if (!path.Present(i + 1)) return;

@@ -185,6 +185,18 @@ TEST(GeneratorPitchedLayout, AHundredThousandRepeatsAreStillDrawn) {
                {Line(0, 0, 100001.5, 0)});
 }
 
+// Three segments of 90000 repeats each: every segment is allowed on its own, but 270000 in all
+// is more than one walk draws, so the whole walk is the plain path.
+TEST(GeneratorPitchedLayout, AWalkOfTooManyRepeatsInAllIsDrawnPlain) {
+  const std::vector<Pt> path = {{0, 0}, {90000.5, 0}, {90000.5, 90000.5}, {0, 90000.5}};
+  ExpectPieces(Draw(path, {.ltyp = Case(12), .pitch = 1, .width = 0.5}),
+               {Line(0, 0, 90000.5, 0), Line(90000.5, 0, 90000.5, 90000.5),
+                Line(90000.5, 90000.5, 0, 90000.5)});
+  // One-segment mode asks for 90000 only, which is drawn.
+  EXPECT_EQ(Draw(path, {.ltyp = Case(12), .pitch = 1, .width = 0.5, .limit = 1}).size(),
+            90000u * 4);
+}
+
 // The parallel lines never look at the pitch.
 TEST(GeneratorPitchedLayout, PitchZeroLeavesParallelLinesAlone) {
   ExpectPieces(Draw({{0, 0}, {10, 0}}, {.ltyp = Case(1), .pitch = 0, .width = 2}),

@@ -63,6 +63,9 @@ struct SegmentLayout {
 // The most repeats drawn on one segment (of either sign of the pitch); a segment that holds more
 // is drawn as a plain line. A kilometre of real-size drawing at a 10 mm pitch still fits.
 inline constexpr double kMaxRepeatsPerSegment = 100000.0;
+// The most repeats drawn by one walk over the whole path; a walk that asks for more is drawn as
+// the plain path (a reply of about a million lines at the most).
+inline constexpr double kMaxRepeatsPerWalk = 200000.0;
 
 SegmentLayout LayOutSegment(Point from, Point to, double pitch);
 
