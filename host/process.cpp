@@ -120,23 +120,23 @@ std::string DescribeSignal(int signal) {
          (name != nullptr ? " (" + std::string(name) + ")" : "");
 }
 
-ProcessOutcome RunProcess(const ProcessSpec& spec, std::chrono::milliseconds timeout) {
-  if (spec.argv.empty()) throw HostError("no program to run");
+ProcessOutcome RunProcess(const ProcessSpec& what, std::chrono::milliseconds timeout) {
+  if (what.argv.empty()) throw HostError("no program to run");
 
   SpawnActions actions;
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (spec.outputFile.empty()) {
+  if (what.outputFile.empty()) {
     posix_spawn_file_actions_adddup2(actions.get(), STDERR_FILENO, STDOUT_FILENO);
   } else {
-    posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, spec.outputFile.c_str(),
+    posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, what.outputFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
-  if (!spec.errorFile.empty()) {
-    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, spec.errorFile.c_str(),
+  if (!what.errorFile.empty()) {
+    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, what.errorFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
-  if (!spec.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(actions.get(), spec.workingDirectory.c_str());
+  if (!what.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(actions.get(), what.workingDirectory.c_str());
   }
 
   // Its own process group, so that a program that overruns goes together with its children.
@@ -150,20 +150,20 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, std::chrono::milliseconds tim
   posix_spawnattr_setsigdefault(attributes.get(), &defaults);
   posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> argv = spec.argv;
-  std::vector<std::string> env = BuildEnvironment(spec.environment);
+  std::vector<std::string> argv = what.argv;
+  std::vector<std::string> env = BuildEnvironment(what.environment);
   const std::vector<char*> argvPointers = PointersTo(argv);
   const std::vector<char*> envPointers = PointersTo(env);
 
   StopSignals stopSignals;
   pid_t pid = 0;
-  const int rc = spec.searchPath
+  const int rc = what.searchPath
                      ? posix_spawnp(&pid, argv[0].c_str(), actions.get(), attributes.get(),
                                     argvPointers.data(), envPointers.data())
                      : posix_spawn(&pid, argv[0].c_str(), actions.get(), attributes.get(),
                                    argvPointers.data(), envPointers.data());
   if (rc != 0) {
-    throw HostError("cannot run '" + spec.argv[0] + "': " + std::strerror(rc));
+    throw HostError("cannot run '" + what.argv[0] + "': " + std::strerror(rc));
   }
 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
