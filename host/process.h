@@ -33,7 +33,7 @@ struct ProcessOutcome {
 // Runs the program to its end. A program that cannot be started is a HostError; one that runs
 // longer than the timeout is killed together with its process group and reported as TimedOut.
 // SIGINT and SIGTERM received while waiting stop the program too, then raise a HostError.
-ProcessOutcome RunProcess(const ProcessSpec& spec, std::chrono::milliseconds timeout);
+ProcessOutcome RunProcess(const ProcessSpec& what, std::chrono::milliseconds timeout);
 
 // "signal 9 (Killed)" and the like.
 std::string DescribeSignal(int signal);

@@ -146,18 +146,18 @@ void RunCommand(const RunOptions& options) {
     }
   }
 
-  ProcessSpec spec;
-  spec.workingDirectory = scratch.path();
+  ProcessSpec process;
+  process.workingDirectory = scratch.path();
   const std::string mode = std::to_string(options.mode);
   if (IsWindowsProgram(program)) {
-    spec.argv = {"wine", scratchProgram.string(), mode};
-    spec.searchPath = true;
-    spec.environment = WineEnvironment();
-    PrepareWinePrefix(spec.environment);
+    process.argv = {"wine", scratchProgram.string(), mode};
+    process.searchPath = true;
+    process.environment = WineEnvironment();
+    PrepareWinePrefix(process.environment);
   } else {
-    spec.argv = {scratchProgram.string(), mode};
+    process.argv = {scratchProgram.string(), mode};
   }
-  CheckOutcome(RunProcess(spec, options.timeout), options.timeout);
+  CheckOutcome(RunProcess(process, options.timeout), options.timeout);
 
   const fs::path replyFile = scratch.path() / kExchangeFileName;
   std::error_code ec;

@@ -13,18 +13,18 @@ namespace fs = std::filesystem;
 ToolResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
                       const Environment& environment, const fs::path& workingDirectory) {
   host::ScratchFolder captures("specline-host-test-");
-  host::ProcessSpec spec;
-  spec.argv.push_back(program.string());
-  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-  spec.environment = environment;
-  spec.workingDirectory = workingDirectory;
-  spec.outputFile = captures.path() / "out";
-  spec.errorFile = captures.path() / "err";
-  const host::ProcessOutcome outcome = host::RunProcess(spec, std::chrono::minutes(2));
+  host::ProcessSpec process;
+  process.argv.push_back(program.string());
+  process.argv.insert(process.argv.end(), args.begin(), args.end());
+  process.environment = environment;
+  process.workingDirectory = workingDirectory;
+  process.outputFile = captures.path() / "out";
+  process.errorFile = captures.path() / "err";
+  const host::ProcessOutcome outcome = host::RunProcess(process, std::chrono::minutes(2));
   ToolResult result;
   result.exitCode = outcome.end == host::ProcessEnd::Exited ? outcome.code : -1;
-  result.out = ReadBytes(spec.outputFile);
-  result.err = ReadBytes(spec.errorFile);
+  result.out = ReadBytes(process.outputFile);
+  result.err = ReadBytes(process.errorFile);
   return result;
 }
 
