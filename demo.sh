@@ -29,7 +29,7 @@ else
   build=$root/build/linux
   cmake --preset linux >"$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
 fi
-cmake --build "$build" --target specline -j2 | grep -E 'error|Built target specline' || true
+cmake --build "$build" --target specline specline-host -j2 | grep -E 'error|Built target specline' || true
 [ -x "$build/bin/specline" ] || { echo "the build did not produce bin/specline"; exit 1; }
 
 say "preparing $out"
@@ -37,6 +37,7 @@ rm -rf "$out"
 mkdir -p "$out"
 cp "$build/bin/specline" "$out/specline"
 cp samples/request.txt "$out/JWC_TEMP.TXT"
+cp samples/request.txt "$out/request.txt"  # kept: the run rewrites JWC_TEMP.TXT
 cp samples/specline.dat "$out/specline.dat"
 
 # Decodes an exchange file for the terminal: UTF-8 when it starts with its byte-order mark,
@@ -70,3 +71,9 @@ say "the reply (JWC_TEMP.TXT rewritten: attribute commands, then lines 'x1 y1 x2
 show "$out/JWC_TEMP.TXT"
 echo
 echo "$(grep -c '' "$out/JWC_TEMP.TXT") lines; files in $out"
+
+if [ -x "$build/bin/specline-host" ]; then
+  say "the picture: request in grey with its picked points, reply in colour"
+  "$build/bin/specline-host" render "$out/request.txt" "$out/JWC_TEMP.TXT" -o "$out/demo.svg"
+  echo "    $out/demo.svg"
+fi
