@@ -71,15 +71,15 @@ wine_started=
 start_wine() {  # start_wine [DISPLAY=...]
   mkdir -p "$wineprefix"
   if [ ! -f "$wineprefix/system.reg" ]; then
-    env -u DISPLAY "${wine_env[@]}" wineboot --init </dev/null >/dev/null 2>&1
+    env "${wine_env[@]}" wineboot --init </dev/null >/dev/null 2>&1
     # the registry is written when wineboot's server ends
     env "${wine_env[@]}" wineserver -w
   fi
   # a server left behind by an interrupted run would keep its old processes
   env "${wine_env[@]}" wineserver -k 2>/dev/null && env "${wine_env[@]}" wineserver -w
-  env -u DISPLAY "${wine_env[@]}" "$@" wineserver -p || return 1
+  env "${wine_env[@]}" wineserver -p || return 1
   wine_started=1
-  env -u DISPLAY "${wine_env[@]}" "$@" wine wineboot </dev/null >/dev/null 2>&1
+  env "${wine_env[@]}" "$@" wine wineboot </dev/null >/dev/null 2>&1
 }
 stop_wine() {
   [ -n "$wine_started" ] || return 0
@@ -165,7 +165,7 @@ run_preset() {
   # cmake/wine-run.sh runs every test executable in this same prefix
   [ "$preset" = windows ] && export SPECLINE_WINEPREFIX=$wineprefix
   phase "$preset: tests"
-  run_ctest_without_display "$preset"
+  run_ctest "$preset" batch -LE gui
   phase_end
 
   phase "$preset: gui tests"
@@ -179,15 +179,9 @@ run_preset() {
   phase_end
 }
 
-run_ctest_without_display() {
-  local saved_display=${DISPLAY-}
-  unset DISPLAY WAYLAND_DISPLAY
-  run_ctest "$1" batch -LE gui
-  [ -n "$saved_display" ] && export DISPLAY=$saved_display
-  return 0
-}
-
 # --- the run -----------------------------------------------------------------------------------
+# Batch runs must work without a display: only the gui tests are given Xvfb's.
+unset DISPLAY WAYLAND_DISPLAY
 total_start=$SECONDS
 phase "setup"
 ./scripts/install-deps.sh || { log "could not install packages"; echo "0 passed, 1 failed"; exit 1; }
