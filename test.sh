@@ -19,7 +19,7 @@ packages=(
   cmake g++ make libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
   xvfb xauth xdotool x11-utils imagemagick
-  libfltk1.3-dev libcli11-dev fonts-noto-cjk
+  libfltk1.3-dev fluid libcli11-dev fonts-noto-cjk
   librsvg2-bin hyperfine locales libxml2-utils libxml2-dev python3
 )
 all_presets=(linux linux-asan windows)
