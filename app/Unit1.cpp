@@ -35,14 +35,22 @@ void TForm1::Run() {
   window_->Run();
 }
 
+// The exchange file beside the program. When the system could not tell where the program lives,
+// there is no such file: a path relative to wherever the program was started from would read and
+// overwrite some other folder's files, while the host waits on the request it wrote.
+std::u16string TForm1::ExchangeFile() const {
+  if (programPath_.empty()) return {};
+  return ExeDir + std::u16string(kExchangeFileName);
+}
+
 void TForm1::FormShow() {
   ExeDir = FolderOf(programPath_);
-  DatFile = ChangeExtension(programPath_, u".dat");
+  DatFile = programPath_.empty() ? std::u16string() : ChangeExtension(programPath_, u".dat");
   OpenDatFile();
   if (platform::Label* labelM = window_->FindLabel(u"LabelM")) labelM->SetText(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExeDir + std::u16string(kExchangeFileName));
+  JG->OpenTempFile(ExchangeFile());
   JG->S_Init();
 
   switch (RunModeFromArguments(args_)) {
@@ -68,7 +76,7 @@ void TForm1::RunBatch(int32_t SegmentLimit) {
   JG->S_Ltp(JG->CurLtp, 0);
   JG->S_Wid(JG->CurWid);
   DrawSpecialLine(SegmentLimit);
-  JG->SaveTempFile(ExeDir + std::u16string(kExchangeFileName));
+  JG->SaveTempFile(ExchangeFile());
   window_->Close();  // runs FormClose at once
 }
 

@@ -83,6 +83,7 @@ class TForm1 final : private platform::WindowEvents {
 
   void RunBatch(int32_t SegmentLimit);
   void ShowDialog();
+  std::u16string ExchangeFile() const;
 
   std::u16string programPath_;
   std::vector<std::u16string> args_;

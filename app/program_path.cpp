@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <system_error>
+
+#include "native_path.h"
 #endif
 
 #include <vector>
@@ -42,14 +44,12 @@ std::u16string ProgramFullPath() {
     buffer.resize(buffer.size() * 2);
   }
 #else
+  // A path longer than the system's limit cannot be read here at all; the caller then touches
+  // no file rather than guess a folder.
   std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  try {
-    return self.u16string();
-  } catch (...) {
-    return {};  // a file name that is not UTF-8 cannot be given as UTF-16 text
-  }
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !self.is_absolute()) return {};
+  return PathText(self);  // a folder name that is not UTF-8 survives the trip
 #endif
 }
 

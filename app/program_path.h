@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Full path of the running program's file; empty when the system does not tell.
+// Full path of the running program's file; empty when the system does not tell. On Linux a
+// name that is not UTF-8 comes with its odd bytes as lone surrogates (support/native_path.h).
 std::u16string ProgramFullPath();
 
 // The folder part of a full path, with its trailing separator ("/opt/x/prog" -> "/opt/x/").

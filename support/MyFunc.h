@@ -6,8 +6,8 @@
 //  - plane geometry with the single tolerance GeomEps
 //  - whether a file exists, and deleting one
 //
-// Text is UTF-16 (std::u16string). Paths are UTF-16 too; they are handed to std::filesystem,
-// which turns them into the platform's own form (UTF-8 on Linux, wide characters on Windows).
+// Text is UTF-16 (std::u16string). Paths are UTF-16 too; native_path.h turns them into the
+// system's own form (bytes on Linux, wide characters on Windows) without losing any name.
 #pragma once
 
 #include <cstdint>

@@ -1,25 +1,25 @@
 // Whether a file exists, and deleting one. Neither reports why: a failure is simply false.
 // std::filesystem is used with error codes only; a name that cannot be turned into a path
-// (an unpaired surrogate, say) is caught and counts as a failure too.
+// (an embedded NUL, say) counts as a failure too.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "MyFunc.h"
+#include "native_path.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The name as a path, or false when it is empty or cannot name a file at all. An embedded NUL
-// would silently cut the name short in the operating system's calls, so it is refused.
+// The name as a path, or false when it is empty or cannot name a file at all.
 bool ToPath(std::u16string_view fileName, fs::path& path) {
-  if (fileName.empty() || fileName.find(u'\0') != std::u16string_view::npos) return false;
-  try {
-    path = fs::path(std::u16string(fileName));
-  } catch (...) {
-    return false;
-  }
+  if (fileName.empty()) return false;
+  std::optional<fs::path> native = NativePath(fileName);
+  if (!native) return false;
+  path = std::move(*native);
   return true;
 }
 
