@@ -30,9 +30,8 @@ fs::path ToPath(std::u16string_view path) {
   return fs::path(std::u16string(path));
 }
 
-// A name beside the target that no other writer uses: the process id tells processes apart,
-// the counter and the clock the attempts of one process. The file is created exclusively, so
-// a clash only costs another attempt.
+}  // namespace
+
 fs::path TemporaryNameFor(const fs::path& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
 #ifdef _WIN32
@@ -49,10 +48,6 @@ fs::path TemporaryNameFor(const fs::path& target, unsigned attempt) {
   name += suffix;
   return name;
 }
-
-constexpr unsigned kNameAttempts = 100;
-
-}  // namespace
 
 #ifdef _WIN32
 
@@ -106,7 +101,8 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path) {
   }
 }
 
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
+bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                         const TemporaryNamer& nameFor) {
   try {
     const fs::path target = ToPath(path);
     if (target.filename().empty()) return false;
@@ -116,8 +112,8 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
       return false;
     }
-    for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-      const fs::path temporary = TemporaryNameFor(target, attempt);
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+      const fs::path temporary = nameFor(target, attempt);
       Handle h(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!h.valid()) {
@@ -217,7 +213,8 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path) {
   }
 }
 
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
+bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                         const TemporaryNamer& nameFor) {
   try {
     fs::path target = ToPath(path);
     if (target.filename().empty()) return false;
@@ -231,8 +228,8 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && (S_ISDIR(existing.st_mode) || IsReadOnly(target, existing))) return false;
 
-    for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-      const fs::path temporary = TemporaryNameFor(target, attempt);
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+      const fs::path temporary = nameFor(target, attempt);
       FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (!fd.valid()) {
         if (errno == EEXIST) continue;
@@ -254,5 +251,9 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
 }
 
 #endif
+
+bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
+  return ReplaceFileContents(path, bytes, TemporaryNameFor);
+}
 
 }  // namespace platform::detail

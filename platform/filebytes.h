@@ -2,6 +2,8 @@
 // Japanese names work on both systems.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +20,21 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path);
 // (with the temporary file removed and the target untouched) when anything fails, also when the
 // target is read-only or a folder.
 bool ReplaceFileContents(std::u16string_view path, std::string_view bytes);
+
+// The name of the temporary file for one attempt at replacing `target`, beside it: the process
+// id tells processes apart, a counter and the clock the attempts of one process.
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, unsigned attempt);
+
+// The temporary file is created exclusively; a name that is taken already (by another writer)
+// costs one attempt, and after this many ReplaceFileContents gives up.
+inline constexpr unsigned kTemporaryNameAttempts = 100;
+
+using TemporaryNamer =
+    std::function<std::filesystem::path(const std::filesystem::path& target, unsigned attempt)>;
+
+// ReplaceFileContents with the temporary names made by `nameFor` (TemporaryNameFor above in
+// the program), attempt 0 first.
+bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                         const TemporaryNamer& nameFor);
 
 }  // namespace platform::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,8 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -66,5 +69,58 @@ bool RunningAsRoot() {
   return ::geteuid() == 0;
 #endif
 }
+
+#ifndef _WIN32
+
+namespace {
+
+constexpr uid_t kOrdinaryUser = 65534;  // nobody
+constexpr gid_t kOrdinaryGroup = 65534;
+
+// Gives up root's rights for good: the supplementary groups, then the group, then the user.
+bool BecomeOrdinaryUser() {
+  if (::geteuid() != 0) return true;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGroup) != 0 ||
+      ::setuid(kOrdinaryUser) != 0) {
+    return false;
+  }
+  return ::geteuid() == kOrdinaryUser && ::setuid(0) != 0;
+}
+
+}  // namespace
+
+std::optional<bool> InChild(const std::function<bool()>& check, ChildRights rights) {
+  constexpr int kPassed = 0;
+  constexpr int kFailed = 1;
+  constexpr int kBroken = 2;
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    // _exit: the child must not run the tests' exit handlers or flush their buffers twice.
+    if (rights == ChildRights::OrdinaryUser && !BecomeOrdinaryUser()) ::_exit(kBroken);
+    try {
+      ::_exit(check() ? kPassed : kFailed);
+    } catch (...) {
+      ::_exit(kBroken);
+    }
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  if (!WIFEXITED(status)) return std::nullopt;
+  if (WEXITSTATUS(status) == kPassed) return true;
+  if (WEXITSTATUS(status) == kFailed) return false;
+  return std::nullopt;
+}
+
+void GiveToOrdinaryUser(const fs::path& path) {
+  if (!RunningAsRoot()) return;
+  if (::lchown(path.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) {
+    throw std::runtime_error("cannot hand a test file to the ordinary user");
+  }
+}
+
+#endif
 
 }  // namespace platform_test

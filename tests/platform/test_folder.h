@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,25 @@ std::string ReadBytes(const std::filesystem::path& file);
 
 // Whether the tests run with the rights of root, who reads and writes any file.
 bool RunningAsRoot();
+
+#ifndef _WIN32
+// Rights for a check run by InChild.
+enum class ChildRights {
+  Same,          // those of the tests
+  OrdinaryUser,  // those of user and group 65534 when the tests run as root, the same otherwise
+};
+
+// Runs `check` in a child process and gives its result, so that what the child changes about
+// itself (its user, its limits) never touches the tests. Nothing when the child could not take
+// the rights asked for, `check` threw, or the child did not end by itself.
+std::optional<bool> InChild(const std::function<bool()>& check,
+                            ChildRights rights = ChildRights::Same);
+
+// When the tests run as root, makes the ordinary user of ChildRights own `path`, so that its
+// mode bits decide what a check run with that user's rights may do, as for the tests' own files
+// when they do not run as root.
+void GiveToOrdinaryUser(const std::filesystem::path& path);
+#endif
 
 }  // namespace platform_test
 

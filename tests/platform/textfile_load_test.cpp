@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ using platform_test::CaseName;
 namespace fs = std::filesystem;
 using platform::LoadTextLines;
 using platform::TextEncoding;
+using platform_test::ReadBytes;
 using platform_test::TestFolder;
 using platform_test::WriteBytes;
 using Lines = std::vector<std::u16string>;
@@ -286,6 +288,14 @@ TEST(LoadTextLines, FolderIsNotOk) {
   EXPECT_TRUE(loaded.lines.empty());
 }
 
+// A path through a plain file: no one can open it, root included.
+TEST(LoadTextLines, PathThroughAFileIsNotOk) {
+  const TestFolder folder;
+  WriteBytes(folder.path() / "plain.txt", "hq\r\n");
+  EXPECT_FALSE(LoadTextLines(folder.file(u"plain.txt/in.txt")).ok);
+  EXPECT_EQ(ReadBytes(folder.path() / "plain.txt"), "hq\r\n");
+}
+
 TEST(LoadTextLines, EmptyPathIsNotOk) {
   EXPECT_FALSE(LoadTextLines(u"").ok);
 }
@@ -304,14 +314,49 @@ TEST(LoadTextLines, LockedFileIsNotOk) {
   EXPECT_TRUE(LoadTextLines(file).ok);
 }
 #else
-TEST(LoadTextLines, UnreadableFileIsNotOk) {
-  if (platform_test::RunningAsRoot()) GTEST_SKIP() << "root reads any file";
-  const TestFolder folder;
-  const std::u16string file = folder.file(u"secret.txt");
-  WriteBytes(file, "hq\r\n");
-  fs::permissions(file, fs::perms::none);
-  EXPECT_FALSE(LoadTextLines(file).ok);
+// Read access as an ordinary user has it: root reads any file whatever its mode, so the load
+// runs in a child with that user's rights, on a file of that user's.
+struct AccessCase {
+  const char* name;
+  fs::perms mode;
+  bool readable;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class LoadAccess : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(LoadAccess, OkOnlyWhenTheUserMayRead) {
+  const TestFolder folder;
+  const std::u16string file = folder.file(u"mine.txt");
+  WriteBytes(file, "hq\r\n");
+  platform_test::GiveToOrdinaryUser(file);
+  fs::permissions(file, GetParam().mode);
+  const bool readable = GetParam().readable;
+  const std::optional<bool> asExpected = platform_test::InChild(
+      [&] {
+        const platform::LoadedText loaded = LoadTextLines(file);
+        if (!readable) return !loaded.ok && loaded.lines.empty();
+        return loaded.ok && loaded.lines == Lines{u"hq"};
+      },
+      platform_test::ChildRights::OrdinaryUser);
+  EXPECT_EQ(asExpected, std::optional<bool>(true));
+}
+
+constexpr fs::perms kRead = fs::perms::owner_read;
+constexpr fs::perms kWrite = fs::perms::owner_write;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LoadAccess,
+    testing::Values(AccessCase{"ReadWrite", kRead | kWrite, true},
+                    AccessCase{"ReadOnly", kRead, true}, AccessCase{"WriteOnly", kWrite, false},
+                    AccessCase{"NoAccess", fs::perms::none, false},
+                    // The owner's bits decide for the owner, whatever the others may do.
+                    AccessCase{"OthersOnly", fs::perms::group_read | fs::perms::others_read,
+                               false}),
+    CaseName<AccessCase>);
 #endif
 
 // --- paths ---------------------------------------------------------------------------------------

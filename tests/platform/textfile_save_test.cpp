@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -136,6 +140,15 @@ TEST(SaveTextLines, FolderInPlaceOfTheFileFails) {
   EXPECT_EQ(ReadBytes(folder.path() / "x.dat" / "inner"), "keep");
 }
 
+// A path through a plain file: no one can create a file there, root included.
+TEST(SaveTextLines, PathThroughAFileFails) {
+  const TestFolder folder;
+  WriteBytes(folder.path() / "plain.txt", "keep");
+  EXPECT_FALSE(SaveTextLines(folder.file(u"plain.txt/JWC_TEMP.TXT"), Lines{u"hq"}, true));
+  EXPECT_EQ(folder.entries(), (std::vector<std::u16string>{u"plain.txt"}));
+  EXPECT_EQ(ReadBytes(folder.path() / "plain.txt"), "keep");
+}
+
 TEST(SaveTextLines, EmptyPathFails) {
   EXPECT_FALSE(SaveTextLines(u"", Lines{u"hq"}, true));
 }
@@ -155,17 +168,84 @@ TEST(SaveTextLines, LockedTargetFails) {
   EXPECT_EQ(folder.entries(), (std::vector<std::u16string>{u"JWC_TEMP.TXT"}));
 }
 #else
-TEST(SaveTextLines, UnwritableFolderFails) {
-  if (platform_test::RunningAsRoot()) GTEST_SKIP() << "root writes into any folder";
+// Write access as an ordinary user has it: root writes any file and into any folder, so the save
+// runs in a child with that user's rights, in a folder and on a file of that user's. Only cases
+// where the file itself may not be written: the user may still rewrite a writable file in a
+// folder it may not write into.
+struct AccessCase {
+  const char* name;
+  fs::perms folderMode;
+  fs::perms fileMode;
+  bool saved;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SaveAccess : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(SaveAccess, ReplacesOnlyAFileTheUserMayWrite) {
   const TestFolder folder;
-  const fs::path locked = folder.path() / "locked";
-  fs::create_directory(locked);
-  WriteBytes(locked / "JWC_TEMP.TXT", "old\r\n");
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(SaveTextLines((locked / "JWC_TEMP.TXT").u16string(), Lines{u"new"}, false));
-  fs::permissions(locked, fs::perms::owner_all);
-  EXPECT_EQ(ReadBytes(locked / "JWC_TEMP.TXT"), "old\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+  const fs::path mine = folder.path() / "mine";
+  fs::create_directory(mine);
+  const fs::path file = mine / "JWC_TEMP.TXT";
+  WriteBytes(file, "old\r\n");
+  platform_test::GiveToOrdinaryUser(mine);
+  platform_test::GiveToOrdinaryUser(file);
+  fs::permissions(file, GetParam().fileMode);
+  fs::permissions(mine, GetParam().folderMode);
+  const std::optional<bool> saved =
+      platform_test::InChild([&] { return SaveTextLines(file.u16string(), Lines{u"new"}, false); },
+                             platform_test::ChildRights::OrdinaryUser);
+  ASSERT_EQ(saved, std::optional<bool>(GetParam().saved));
+  EXPECT_EQ(ReadBytes(file), GetParam().saved ? "new\r\n" : "old\r\n");
+  EXPECT_EQ(fs::status(file).permissions(), GetParam().fileMode);
+  std::vector<fs::path> left(fs::directory_iterator(mine), fs::directory_iterator{});
+  EXPECT_EQ(left, std::vector<fs::path>{file});
+}
+
+constexpr fs::perms kFolderOpen = fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec;
+constexpr fs::perms kFolderShut = fs::perms::owner_read | fs::perms::owner_exec;
+constexpr fs::perms kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SaveAccess,
+    testing::Values(AccessCase{"WritableFileAndFolder", kFolderOpen, kReadWrite, true},
+                    AccessCase{"ReadOnlyFile", kFolderOpen, kReadOnly, false},
+                    AccessCase{"ReadOnlyFileAndFolder", kFolderShut, kReadOnly, false},
+                    AccessCase{"NoAccessFileReadOnlyFolder", kFolderShut, fs::perms::none, false},
+                    // Others may write it, its owner may not.
+                    AccessCase{
+                        "OnlyOthersMayWrite", kFolderOpen,
+                        fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write,
+                        false}),
+    CaseName<AccessCase>);
+
+// A write that stops half-way (here at the file size limit, in the field on a full disk): the
+// old file stays whole and the piece written is removed. The limit only ever holds in a child.
+TEST(SaveTextLines, WriteCutShortLeavesTheOldFile) {
+  const TestFolder folder;
+  const std::u16string target = folder.file(u"JWC_TEMP.TXT");
+  const std::u16string other = folder.file(u"small.dat");
+  WriteBytes(target, "old\r\n");
+  WriteBytes(other, "old\r\n");
+  constexpr rlim_t kLimit = 4096;
+  const Lines longLines(100, std::u16string(98, u'x'));  // 10000 bytes with the line breaks
+  const std::optional<bool> asExpected = platform_test::InChild([&] {
+    const rlimit limit{kLimit, kLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the process
+    // A save below the limit still works: it is the size that stops the long one.
+    return !SaveTextLines(target, longLines, false) && SaveTextLines(other, Lines{u"new"}, false);
+  });
+  EXPECT_EQ(asExpected, std::optional<bool>(true));
+  EXPECT_EQ(ReadBytes(target), "old\r\n");
+  EXPECT_EQ(ReadBytes(other), "new\r\n");
+  EXPECT_EQ(folder.entries(), (std::vector<std::u16string>{u"JWC_TEMP.TXT", u"small.dat"}));
 }
 
 TEST(SaveTextLines, ReplacedFileKeepsItsPermissions) {
