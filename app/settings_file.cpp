@@ -78,9 +78,8 @@ void TForm1::SaveDatFile() {
     lines.push_back(RealToText(pit[k]));
     lines.push_back(RealToText(wid[k]));
   }
-  // A settings file that could not be rewritten is removed, so the next start begins from the
-  // defaults rather than from values this run did not save.
-  if (!platform::SaveTextLines(DatFile, lines, true) && CheckFileExists(DatFile)) {
-    TryDeleteFile(DatFile);
-  }
+  // A settings file that cannot be replaced (write-protected by its user, a full disk) is kept
+  // as it is: the save never tears it, so it still holds the presets of an earlier run, which
+  // deleting it would lose.
+  platform::SaveTextLines(DatFile, lines, true);
 }

@@ -270,9 +270,21 @@ TEST_F(FormRun, SettingsReachTheGeneratorAsRead) {
   EXPECT_EQ(seen.wid[1], 0.25);
   EXPECT_EQ(seen.ltyp[12], 11);
   EXPECT_EQ(seen.wid[12], 100.0);
-  // The named fields are the same storage.
-  EXPECT_EQ(&form->no, &form->presets.no);
-  EXPECT_EQ(&form->pit, &form->presets.pit);
+}
+
+// What the dialog stores under the names no, ltyp, pit and wid is what the generator draws.
+TEST_F(FormRun, PresetsStoredByNameReachTheGenerator) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  std::vector<std::u16string> drawn;
+  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) {
+    form->no = 4;
+    form->ltyp[4] = -1;  // no pattern: the picked path itself
+    form->DrawSpecialLine(98);
+    drawn.assign(form->JG->t_Mem.begin(), form->JG->t_Mem.begin() + form->JG->t_MemN);
+  });
+  // hp1 (0 0), hp2 (10 0), hp3 (10 10), hp4 (0 10), hp5 (0 20), one line per segment
+  EXPECT_EQ(drawn, (std::vector<std::u16string>{u"0 0 10 0", u"10 0 10 10", u"10 10 0 10",
+                                                u"0 10 0 20"}));
 }
 
 TEST_F(FormRun, SettingsPathTakenByAFolderIsLeftAlone) {
@@ -283,15 +295,20 @@ TEST_F(FormRun, SettingsPathTakenByAFolderIsLeftAlone) {
 }
 
 #ifndef _WIN32
-// The platform refuses to replace a file without write permission. A settings file that could
-// not be rewritten is removed, so the next start begins from the defaults.
-TEST_F(FormRun, SettingsFileThatCannotBeReplacedIsRemoved) {
+// The platform refuses to replace a file without write permission. Such a settings file still
+// holds the presets of an earlier run, so it is kept as it is.
+TEST_F(FormRun, SettingsFileThatCannotBeReplacedIsKept) {
   WriteBytes(settings, Data("values_saved.dat"));
   fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   TPresets seen;
-  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) { seen = form->presets; });
+  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) {
+    seen = form->presets;
+    form->no = 7;  // a change this run cannot store
+  });
   EXPECT_EQ(seen.no, 3);  // it was read all the same
-  EXPECT_FALSE(fs::exists(settings));
+  EXPECT_EQ(ReadBytes(settings), Data("values_saved.dat"));
+  EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 #endif
 
