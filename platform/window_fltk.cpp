@@ -2,7 +2,8 @@
 //
 // Only dialog mode comes here: the display is opened when the dialog is created, never in a batch
 // run. Where no X server can be reached the dialog falls back to the window without a display, so
-// dialog mode still ends normally (and still saves the settings file).
+// dialog mode still ends normally (and still saves the settings file), with one line on standard
+// error saying why no dialog appeared.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -16,9 +17,12 @@
 #include <FL/x.H>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialog_layout.h"
@@ -227,7 +231,8 @@ class FltkWindow final : public Window {
     okButton_ = new Fl_Return_Button(kOkLeft, kPanel1Height + kButtonTop, kOkWidth, kButtonHeight);
     okButton_->copy_label(ToUtf8(u"ＯＫ (&Y)").c_str());
     okButton_->callback(&FltkWindow::OnOkCallback, this);
-    auto* cancel = new Fl_Button(kCancelLeft, kPanel1Height + kButtonTop, kCancelWidth, kButtonHeight);
+    auto* cancel =
+        new Fl_Button(kCancelLeft, kPanel1Height + kButtonTop, kCancelWidth, kButtonHeight);
     cancel->copy_label(ToUtf8(u"キャンセル (&N)").c_str());
     cancel->callback(&FltkWindow::OnCancelCallback, this);
     panel2->end();
@@ -303,7 +308,9 @@ class FltkWindow final : public Window {
 
   // The title bar's close button (Escape is taken by the window before it could come here).
   static void OnWindowCallback(Fl_Widget*, void* self) { static_cast<FltkWindow*>(self)->Close(); }
-  static void OnOkCallback(Fl_Widget*, void* self) { static_cast<FltkWindow*>(self)->events_.OnOk(); }
+  static void OnOkCallback(Fl_Widget*, void* self) {
+    static_cast<FltkWindow*>(self)->events_.OnOk();
+  }
   static void OnCancelCallback(Fl_Widget*, void* self) {
     static_cast<FltkWindow*>(self)->events_.OnCancel();
   }
@@ -322,15 +329,38 @@ class FltkWindow final : public Window {
   bool minimized_ = false;
 };
 
+// A busy X server now and then refuses a connection that it accepts a moment later, so the
+// display is tried for about two seconds before the dialog is given up.
+Display* OpenDisplayPatiently() {
+  using namespace std::chrono_literals;
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  for (;;) {
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+    std::this_thread::sleep_for(100ms);
+  }
+}
+
+// Exit code and files are the same with or without the dialog, so this line is the only sign.
+void ReportNoDialog(const std::string& reason) {
+  std::fprintf(stderr, "specline: the preset dialog is not shown: %s\n", reason.c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption) {
   // FLTK ends the process when it cannot open its display, so the display is opened here first
   // and handed over; without one, dialog mode gets the window without a display.
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return CreateHeadlessWindow(events);
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return CreateHeadlessWindow(events);
+  if (name == nullptr || *name == '\0') {
+    ReportNoDialog("DISPLAY is not set");
+    return CreateHeadlessWindow(events);
+  }
+  Display* display = OpenDisplayPatiently();
+  if (display == nullptr) {
+    ReportNoDialog("cannot open the X display \"" + std::string(name) + "\"");
+    return CreateHeadlessWindow(events);
+  }
   fl_open_display(display);
   return std::make_unique<FltkWindow>(events, caption);
 }

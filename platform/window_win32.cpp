@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_font_win32.h"
@@ -345,23 +346,50 @@ class Win32Window final : public Window {
   bool minimized_ = false;
 };
 
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string EnvironmentText(const char* name) {
+  char value[256];
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
 // Under Wine a window needs an X display; without one Wine's null driver would make a window
 // nobody can see or close. Real Windows always has its desktop.
 bool RunningUnderWineWithoutDisplay() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return false;
-  wchar_t value[8];
-  const bool x11 = GetEnvironmentVariableW(L"DISPLAY", value, 8) > 0;
-  const bool wayland = GetEnvironmentVariableW(L"WAYLAND_DISPLAY", value, 8) > 0;
-  return !x11 && !wayland;
+  return RunningUnderWine() && EnvironmentText("DISPLAY").empty() &&
+         EnvironmentText("WAYLAND_DISPLAY").empty();
+}
+
+// Exit code and files are the same with or without the dialog, so this line is the only sign.
+// A program started from a console or under Wine has a standard error to write it to.
+void ReportNoDialog(std::string_view reason) {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+  const std::string line =
+      "specline: the preset dialog is not shown: " + std::string(reason) + "\n";
+  DWORD written = 0;
+  WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 }  // namespace
 
 std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption) {
-  if (RunningUnderWineWithoutDisplay()) return CreateHeadlessWindow(events);
+  if (RunningUnderWineWithoutDisplay()) {
+    ReportNoDialog("DISPLAY is not set");
+    return CreateHeadlessWindow(events);
+  }
   auto window = std::make_unique<Win32Window>(events, caption);
-  if (!window->Created()) return CreateHeadlessWindow(events);
+  if (!window->Created()) {
+    // Wine could not open the X display that DISPLAY names
+    ReportNoDialog(RunningUnderWine()
+                       ? "Wine cannot open the X display \"" + EnvironmentText("DISPLAY") + "\""
+                       : "the window could not be created");
+    return CreateHeadlessWindow(events);
+  }
   return window;
 }
 
