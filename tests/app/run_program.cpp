@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,10 +79,11 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 
 #else
 
-ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::u16string>& args,
-                      const std::filesystem::path& workingFolder,
-                      const std::vector<EnvironmentChange>& changes,
-                      std::chrono::milliseconds timeLimit) {
+namespace {
+
+ProgramRun Run(const ProgramUser* user, const std::filesystem::path& program,
+               const std::vector<std::u16string>& args, const std::filesystem::path& workingFolder,
+               const std::vector<EnvironmentChange>& changes, std::chrono::milliseconds timeLimit) {
   // Everything the child needs is built before fork: only async-signal-safe calls after it.
   std::vector<std::string> argStrings{program.string()};
   for (const std::u16string& arg : args) argStrings.push_back(std::filesystem::path(arg).string());
@@ -110,6 +112,10 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
   const pid_t pid = fork();
   if (pid < 0) return {};
   if (pid == 0) {
+    if (user != nullptr &&
+        (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+      _exit(126);
+    }
     if (chdir(folder.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -132,6 +138,23 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::u16string>& args,
+                      const std::filesystem::path& workingFolder,
+                      const std::vector<EnvironmentChange>& changes,
+                      std::chrono::milliseconds timeLimit) {
+  return Run(nullptr, program, args, workingFolder, changes, timeLimit);
+}
+
+ProgramRun RunProgramAs(const ProgramUser& user, const std::filesystem::path& program,
+                        const std::vector<std::u16string>& args,
+                        const std::filesystem::path& workingFolder,
+                        const std::vector<EnvironmentChange>& changes,
+                        std::chrono::milliseconds timeLimit) {
+  return Run(&user, program, args, workingFolder, changes, timeLimit);
 }
 
 #endif

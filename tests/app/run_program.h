@@ -24,3 +24,19 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
                       const std::filesystem::path& workingFolder,
                       const std::vector<EnvironmentChange>& changes = {},
                       std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
+
+#ifndef _WIN32
+struct ProgramUser {
+  unsigned uid;
+  unsigned gid;
+};
+
+// RunProgram with the rights of `user` instead of the tests' own (root's): before the program
+// starts, the child gives up its supplementary groups and takes the group and the user. A child
+// that cannot ends with exit code 126 without starting the program.
+ProgramRun RunProgramAs(const ProgramUser& user, const std::filesystem::path& program,
+                        const std::vector<std::u16string>& args,
+                        const std::filesystem::path& workingFolder,
+                        const std::vector<EnvironmentChange>& changes = {},
+                        std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
+#endif
