@@ -65,11 +65,37 @@ TEST(RotateTest, QuarterAndHalfTurns) {
   EXPECT_EQ(RotateY(3.5, -2.25, 10, 20, 0.0), -2.25);
 }
 
-TEST(RotateTest, RotatePointAgreesWithRotateXAndRotateY) {
-  double rx = 0, ry = 0;
-  RotatePoint(3.7, -1.2, 0.5, 2.5, 1.234, rx, ry);
-  EXPECT_EQ(rx, RotateX(3.7, -1.2, 0.5, 2.5, 1.234));
-  EXPECT_EQ(ry, RotateY(3.7, -1.2, 0.5, 2.5, 1.234));
+// Angles whose sine and cosine are known: the 3-4-5 triangle (cos 0.6, sin 0.8), 30 and 120
+// degrees; off-centre, so that a mix-up of x and y, of centre and point or of the sine's sign
+// shows in both results.
+TEST(RotateTest, KnownAnglesAboutAnOffCentrePoint) {
+  const double kTriangle = std::atan2(4.0, 3.0);
+  const double kRoot3 = std::sqrt(3.0);
+  struct Case {
+    double x, y, cx, cy, a;
+    double rx, ry;
+  } cases[] = {
+      // offset (5, 0) turns to (3, 4)
+      {6, 2, 1, 2, kTriangle, 4, 6},
+      // offset (2, 1) turns to (2 * 0.6 - 1 * 0.8, 2 * 0.8 + 1 * 0.6) = (0.4, 2.2)
+      {-1, 8, -3, 7, kTriangle, -2.6, 9.2},
+      // back by the same angle: offset (2, 1) turns to (2 * 0.6 + 0.8, -2 * 0.8 + 0.6) = (2, -1)
+      {-1, 8, -3, 7, -kTriangle, -1, 6},
+      // offset (0, 2) by 30 degrees: (-2 sin 30, 2 cos 30) = (-1, sqrt 3)
+      {10, 12, 10, 10, kPi / 6, 9, 10 + kRoot3},
+      // offset (2, 0) by 120 degrees: (2 cos 120, 2 sin 120) = (-1, sqrt 3)
+      {2, -5, 0, -5, 2 * kPi / 3, -1, -5 + kRoot3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") about (" << c.cx << ", "
+                                    << c.cy << ") by " << c.a);
+    double rx = 0, ry = 0;
+    RotatePoint(c.x, c.y, c.cx, c.cy, c.a, rx, ry);
+    EXPECT_NEAR(rx, c.rx, 1e-13);
+    EXPECT_NEAR(ry, c.ry, 1e-13);
+    EXPECT_NEAR(RotateX(c.x, c.y, c.cx, c.cy, c.a), c.rx, 1e-13);
+    EXPECT_NEAR(RotateY(c.x, c.y, c.cx, c.cy, c.a), c.ry, 1e-13);
+  }
 }
 
 TEST(RotateTest, TurningBackGivesThePointBack) {
