@@ -2,7 +2,6 @@
 // exception, and a model that keeps its invariants. The large inputs are made here, not stored.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -245,6 +244,9 @@ TEST(ExchangeRobustness, LinesOfTenThousandFields) {
   ExpectInvariants(*d);
 }
 
+// A number too large for a double, or not a number at all, reads as 0; one too small to tell
+// from 0 is 0, and 400 nines after the point round to 1. Integers of 400 digits are invalid,
+// one digit after "lg", "ly" and "cc" is read alone.
 TEST(ExchangeRobustness, NumbersTooLargeOrTooLong) {
   const std::string digits(400, '9');
   LoadBytes d("ci 1e999999 -1e999999 " + digits + "\nci 1e-999999 0." + digits + " " + digits +
@@ -253,22 +255,35 @@ TEST(ExchangeRobustness, NumbersTooLargeOrTooLong) {
               digits + "\ncc" + digits + "\nlg" + digits + "\nly" + digits + "\npt 0x" +
               std::string(400, 'F') + " $" + digits + "\n");
   ASSERT_EQ(d->EntCircN, 2);
-  for (const auto& c : {d->EntCirc[0], d->EntCirc[1]}) {
-    EXPECT_TRUE(std::isfinite(c.cx));
-    EXPECT_TRUE(std::isfinite(c.cy));
-    EXPECT_TRUE(std::isfinite(c.cr));
-  }
+  EXPECT_EQ(d->EntCirc[0].cx, 0.0);
+  EXPECT_EQ(d->EntCirc[0].cy, 0.0);
+  EXPECT_EQ(d->EntCirc[0].cr, 0.0);
+  EXPECT_EQ(d->EntCirc[1].cx, 0.0);
+  EXPECT_EQ(d->EntCirc[1].cy, 1.0);
+  EXPECT_EQ(d->EntCirc[1].cr, 0.0);
   EXPECT_EQ(d->Jikukaku, 1e308);
-  EXPECT_TRUE(std::isfinite(d->ZumenXsize));
-  EXPECT_TRUE(std::isfinite(d->ZumenYsize));
-  EXPECT_TRUE(std::isfinite(d->CurMjsW));
-  EXPECT_TRUE(std::isfinite(d->CurMjsH));
-  EXPECT_GE(TJGdataInspector::w_Mbs(d.operator->()[0]), 0);
-  EXPECT_LE(TJGdataInspector::w_Mbs(d.operator->()[0]), 8);
+  // read as 0, not left at the default sheet of 1189 by 841
+  EXPECT_EQ(d->ZumenXsize, 0.0);
+  EXPECT_EQ(d->ZumenYsize, 0.0);
+  // picked point number 0 is none
+  EXPECT_EQ(d->IPointN, 0);
+  // colour 0 (the default is 1), free text kind 0 with every value 0 (the defaults are not)
+  EXPECT_EQ(d->CurCol, 0);
+  EXPECT_EQ(d->CurMjs, 0);
+  EXPECT_EQ(d->CurMjsW, 0.0);
+  EXPECT_EQ(d->CurMjsH, 0.0);
+  EXPECT_EQ(d->CurMjsD, 0.0);
+  EXPECT_EQ(d->CurMjsC, 0);
+  // "cc9" lies outside 0 to 8
+  EXPECT_EQ(TJGdataInspector::w_Mbs(d.operator->()[0]), 0);
   EXPECT_EQ(d->CurLGrp, 9);
   EXPECT_EQ(d->CurLay, 9);
+  // hexadecimal is no real number, nor is "$"
   ASSERT_EQ(d->EntPntN, 1);
-  EXPECT_TRUE(std::isfinite(d->EntPnt[0].px));
+  EXPECT_EQ(d->EntPnt[0].px, 0.0);
+  EXPECT_EQ(d->EntPnt[0].py, 0.0);
+  // "hhp" with 400 digits ties nothing
+  EXPECT_EQ(d->EntPnt[0].att.IPNo, 0);
   ExpectInvariants(*d);
 }
 
