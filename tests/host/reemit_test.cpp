@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "scratch_folder.h"
@@ -23,6 +25,11 @@ struct ReemitCase {
   bool polylines;
   const char* overrides;  // nullptr: the default
 };
+
+// The case by its name in test lists (not as bytes).
+void PrintTo(const ReemitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::array<int32_t, 8> Parse(const char* text) {
   std::array<int32_t, 8> values{-1, -1, -1, -1, -1, -1, -1, 0};
@@ -130,15 +137,78 @@ TEST_F(ReemitEncodingTest, PolylinesComeAsBlocksOnlyWhenAsked) {
   EXPECT_NE(blocks.find("\r\n#\r\n"), std::string::npos);
 }
 
-TEST_F(ReemitEncodingTest, OverridesChangeTheAttributes) {
-  EXPECT_NE(Reemit("drawing_utf8.txt"),
-            Reemit("drawing_utf8.txt", {"--override", "3,5,10,4,2,7,1,255"}));
-}
-
 TEST_F(ReemitEncodingTest, AnOldOutputIsReplaced) {
   host_test::WriteBytes(scratch_.path() / "out.txt", std::string(10000, 'x'));
   const std::string out = Reemit("entities.txt");
   EXPECT_EQ(out.find('x'), std::string::npos);
 }
+
+// What each override does to the attribute lines, on a small drawing: two texts (free kind 0
+// with its own sizes and colour 4; kind 3 with the host's default sizes 3, 3, 0 and colour 2),
+// a line, a point and a solid of colour 10 with its own RGB value 255, all on group 2, layer 3.
+struct OverrideCase {
+  const char* name;
+  const char* overrides;  // nullptr: none
+  std::vector<const char*> lines;
+};
+
+// The case by its name in test lists (not as bytes).
+void PrintTo(const OverrideCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReemitOverrideTest : public testing::TestWithParam<OverrideCase> {
+ protected:
+  host::ScratchFolder scratch_{"specline-reemit-test-"};
+};
+
+std::string CrLf(const std::vector<const char*>& lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+TEST_P(ReemitOverrideTest, AttributeLinesFollowTheOverrides) {
+  const fs::path drawing = scratch_.path() / "drawing.txt";
+  host_test::WriteBytes(
+      drawing, CrLf({"lg2 1", "ly3 1", "lc5", "lt3", "lw2", "cn0 2.5 3 0.5 4", "cc1", "cn\"$F",
+                     "ch 0 0 10 0 \"ab", "cn3", "ch 0 5 10 0 \"cd", "0 0 10 0", "pn2", "pt 1 1",
+                     "lc10 255", "sl 0 0 1 0 1 1 0 1"}));
+  std::vector<std::string> args = {"reemit", drawing.string(), "-o",
+                                   (scratch_.path() / "out.txt").string()};
+  if (GetParam().overrides != nullptr) {
+    args.push_back("--override");
+    args.push_back(GetParam().overrides);
+  }
+  const auto result = RunTool(args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(scratch_.path() / "out.txt"), CrLf(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReemitOverrideTest,
+    testing::Values(
+        // Each entity with its own attributes; a line is written only where one changes.
+        OverrideCase{"None",
+                     nullptr,
+                     {"lg2", "ly3", "cn0 2.5 3 0.5 4", "cc1", "cn\"$F", "ch 0 0 10 0 \"ab", "cn3",
+                      "ch 0 5 10 0 \"cd", "lc5", "lt3", "lw2", "0 0 10 0", "pn2", "pt 1 1",
+                      "lc10 255", "sl 0 0 1 0 1 1 0 1"}},
+        // Group 4, layer 6, colour 7 (point colour too, and the solid's), line type 2, width 5;
+        // text colour 8 turns both texts into the free kind with their own sizes; "cc" 3. The
+        // RGB value only counts with colour 10. At the end the host's own group and layer.
+        OverrideCase{"Every",
+                     "4,6,7,2,5,8,3,65280",
+                     {"lg4", "ly6", "cn0 2.5 3 0.5 8", "cc3", "cn\"$F", "ch 0 0 10 0 \"ab",
+                      "cn0 3 3 0 8", "ch 0 5 10 0 \"cd", "lc7", "lt2", "lw5", "0 0 10 0", "pn7",
+                      "pt 1 1", "sl 0 0 1 0 1 1 0 1", "lg2", "ly3"}},
+        // Group 16 and layer -2 lie outside the grid and keep each entity's own; colour 10
+        // gives lines and points plain colour 10 and solids the RGB value of the overrides.
+        OverrideCase{"ColourTen",
+                     "16,-2,10,-1,-1,-1,-1,65280",
+                     {"lg2", "ly3", "cn0 2.5 3 0.5 4", "cc1", "cn\"$F", "ch 0 0 10 0 \"ab", "cn3",
+                      "ch 0 5 10 0 \"cd", "lc10", "lt3", "lw2", "0 0 10 0", "pn10", "pt 1 1",
+                      "lc10 65280", "sl 0 0 1 0 1 1 0 1"}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
