@@ -3,10 +3,17 @@
 // A small shell script stands in for the program where the test needs to see what it got; the
 // real program is compared with a direct run of it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "scratch_folder.h"
 #include "svg_document.h"
@@ -156,37 +163,87 @@ TEST_F(RunTest, WhatTheProgramPrintsStaysOffTheReply) {
 
 struct FailureCase {
   const char* name;
-  const char* body;  // the program's script
+  const char* timeout;  // seconds; only the hanging programs wait for it
+  const char* body;     // the program's script
   const char* message;
 };
+
+// The case by its name in test lists (not as bytes).
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// True while a process of the group is alive (a zombie has ended).
+bool GroupAlive(pid_t group) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(file, stat)) continue;  // not a process, or gone meanwhile
+    // pid (name) state ppid pgrp ...: the name may hold blanks and parentheses
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    char state = 0;
+    long parent = 0;
+    long processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z' &&
+        state != 'X') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits until no process of the group is alive; false if one still is after a minute.
+bool GroupEnds(pid_t group) {
+  for (int tries = 0; tries < 600; ++tries) {
+    if (!GroupAlive(group)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
 
 class RunFailureTest : public RunTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(RunFailureTest, FailsWithOneLineAndCleansUp) {
   WriteBytes(File("req.txt"), "hp1 0 0\r\n");
-  const auto start = std::chrono::steady_clock::now();
-  const auto result =
-      RunTool({"run", "--program", Script("p.sh", GetParam().body).string(), "--timeout", "0.5",
-               File("req.txt").string(), "-o", File("reply.txt").string()},
-              Env());
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // The program runs in a process group of its own, led by the script; it notes the group.
+  const fs::path groupFile = File("group");
+  Environment env = Env();
+  env.emplace_back("SPECLINE_TEST_GROUP", groupFile.string());
+  const auto script =
+      Script("p.sh", "echo $$ > \"$SPECLINE_TEST_GROUP\"\n" + std::string(GetParam().body));
+  const auto result = RunTool({"run", "--program", script.string(), "--timeout", GetParam().timeout,
+                               File("req.txt").string(), "-o", File("reply.txt").string()},
+                              env);
   EXPECT_NE(result.exitCode, 0);
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
   EXPECT_EQ(host_test::LineCount(result.err), 1) << result.err;
   EXPECT_FALSE(fs::exists(File("reply.txt")));
   EXPECT_FALSE(ScratchFoldersLeft());
-  // A program that hangs is stopped at the time limit, not waited for.
-  EXPECT_LT(elapsed, std::chrono::seconds(20));
+  // A program that hangs is stopped together with its children, not left running. (Under a
+  // heavy load the time limit may come before the script has noted its group: then nothing of
+  // it ran.)
+  const std::string noted = fs::exists(groupFile) ? ReadBytes(groupFile) : "";
+  if (!noted.empty()) {
+    const pid_t group = static_cast<pid_t>(std::stol(noted));
+    if (!GroupEnds(group)) {
+      ADD_FAILURE() << "the program's processes are still running";
+      kill(-group, SIGKILL);  // so that they do not outlive the test
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFailureTest,
-    testing::Values(FailureCase{"Hangs", "sleep 60\n", "did not end within 500 ms"},
-                    FailureCase{"HangsInAChild", "sleep 60 &\nwait\n", "did not end within 500 ms"},
-                    FailureCase{"ExitCode", "exit 3\n", "exit code 3"},
-                    FailureCase{"Crashes", "kill -SEGV $$\n", "signal 11"},
-                    FailureCase{"LeavesNoReply", "rm \"$(dirname \"$0\")/JWC_TEMP.TXT\"\n",
-                                "no reply"}),
+    testing::Values(
+        FailureCase{"Hangs", "0.5", "sleep 600\n", "did not end within 500 ms"},
+        FailureCase{"HangsInAChild", "0.5", "sleep 600 &\nwait\n", "did not end within 500 ms"},
+        // A generous limit: a slow start of the shell must not change the message.
+        FailureCase{"ExitCode", "60", "exit 3\n", "exit code 3"},
+        FailureCase{"Crashes", "60", "kill -SEGV $$\n", "signal 11"},
+        FailureCase{"LeavesNoReply", "60", "rm \"$(dirname \"$0\")/JWC_TEMP.TXT\"\n", "no reply"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RunTest, ProgramThatCannotBeRun) {
@@ -244,6 +301,11 @@ struct RealCase {
   const char* width;
 };
 
+// The case by its name in test lists (not as bytes).
+void PrintTo(const RealCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RealProgramTest : public RunTest, public testing::WithParamInterface<RealCase> {};
 
 TEST_P(RealProgramTest, ReplyEqualsADirectRun) {
@@ -294,16 +356,19 @@ TEST_F(RunTest, RealProgramReplyOnStandardOutput) {
   EXPECT_EQ(result.out, WithoutCarriageReturns(direct));
 }
 
-// The Windows program under Wine gives the same reply as the Linux one. Slow, so only when
-// SPECLINE_HOST_TEST_EXE names the .exe to try.
+// The Windows program under Wine gives the same reply as the Linux one. It needs the Windows
+// build too, so ctest leaves it out; test.sh runs it in its Windows phase, with
+// SPECLINE_HOST_TEST_EXE naming the .exe and SPECLINE_WINEPREFIX the Wine prefix.
 TEST_F(RunTest, WindowsProgramUnderWineGivesTheSameReply) {
   const char* exe = std::getenv("SPECLINE_HOST_TEST_EXE");
   if (exe == nullptr || *exe == '\0') GTEST_SKIP() << "SPECLINE_HOST_TEST_EXE not set";
   const std::string request = ReadBytes(host_test::DataPath("path_request.txt"));
   WriteBytes(File("req.txt"), request);
-  const auto windows = RunTool({"run", "--program", exe, "--pattern", "10", "--width", "6",
-                                File("req.txt").string(), "-o", File("win.txt").string()},
-                               Env());
+  // A first Wine start in a fresh prefix takes a while.
+  const auto windows =
+      RunTool({"run", "--program", exe, "--timeout", "100", "--pattern", "10", "--width", "6",
+               File("req.txt").string(), "-o", File("win.txt").string()},
+              Env());
   ASSERT_EQ(windows.exitCode, 0) << windows.err;
   const auto linuxRun =
       RunTool({"run", "--program", kProgram.string(), "--pattern", "10", "--width", "6",
