@@ -14,6 +14,7 @@ namespace {
 // Layer groups and layers go out in upper-case hexadecimal without leading zeros; a negative
 // number shows its 32-bit two's complement ('FFFFFFFF' for -1).
 std::u16string HexText(int32_t v) {
+  // 32 bits are eight hexadecimal digits at most, so to_chars cannot run out of room.
   std::array<char, 16> buf{};
   const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<uint32_t>(v), 16);
   std::u16string out;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace host {
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 // Coordinates that cannot be drawn do not widen the picture.
 bool Drawable(Point p) {
@@ -21,9 +23,11 @@ void IncludeShape(Bounds& bounds, const PolyShape& poly) {
 }
 
 void IncludeShape(Bounds& bounds, const CircleShape& circle) {
+  // A circle that reaches past the largest double is fitted up to it, not left out.
+  const auto edge = [](double v) { return std::clamp(v, -kLargest, kLargest); };
   const double r = std::fabs(circle.r);
-  bounds.Include({circle.centre.x - r, circle.centre.y - r});
-  bounds.Include({circle.centre.x + r, circle.centre.y + r});
+  bounds.Include({edge(circle.centre.x - r), edge(circle.centre.y - r)});
+  bounds.Include({edge(circle.centre.x + r), edge(circle.centre.y + r)});
 }
 
 void IncludeShape(Bounds& bounds, const ArcShape& arc) {

@@ -16,6 +16,22 @@ std::string Num(double v) {
   return XmlNumber(v);
 }
 
+// Half the distance from lo to hi, and the middle between them: halved first, so that neither
+// overflows for any two finite coordinates. Halving is exact but for the tiniest subnormals.
+double HalfSpan(double lo, double hi) {
+  return hi / 2.0 - lo / 2.0;
+}
+
+double Middle(double lo, double hi) {
+  return lo / 2.0 + hi / 2.0;
+}
+
+// A shape with a number that is no finite pixel value (an ellipse whose second radius
+// overflows, say) is left out of the picture rather than drawn through its corner.
+bool Finite(Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 std::string PointText(Point p) {
   return Num(p.x) + "," + Num(p.y);
 }
@@ -41,8 +57,10 @@ class ShapeWriter {
     std::string d;
     for (const auto& ring : poly.rings) {
       for (size_t i = 0; i < ring.size(); ++i) {
+        const Point p = frame_.Map(ring[i]);
+        if (!Finite(p)) return;
         d += (i == 0 ? "M" : " L");
-        d += PointText(frame_.Map(ring[i]));
+        d += PointText(p);
       }
       if (poly.closed && !ring.empty()) d += " Z";
       d += ' ';
@@ -67,29 +85,33 @@ class ShapeWriter {
 
   void operator()(const CircleShape& circle) {
     const Point c = frame_.Map(circle.centre);
-    xml_.Empty(
-        "circle",
-        {{"cx", Num(c.x)}, {"cy", Num(c.y)}, {"r", Num(std::fabs(circle.r) * frame_.Scale())}});
+    const double r = std::fabs(circle.r) * frame_.Scale();
+    if (!Finite(c) || !std::isfinite(r)) return;
+    xml_.Empty("circle", {{"cx", Num(c.x)}, {"cy", Num(c.y)}, {"r", Num(r)}});
   }
 
   void operator()(const ArcShape& arc) {
     const double sweep = ArcSweepDeg(arc.startDeg, arc.endDeg);
-    const std::string rx = Num(std::fabs(arc.r) * frame_.Scale());
-    const std::string ry = Num(std::fabs(arc.r * arc.h) * frame_.Scale());
+    const double rx = std::fabs(arc.r) * frame_.Scale();
+    const double ry = std::fabs(arc.r * arc.h) * frame_.Scale();
+    const Point start = frame_.Map(EllipsePoint(arc, arc.startDeg));
+    // A whole ellipse is drawn in two halves, since one arc command cannot end where it starts.
+    const Point end =
+        frame_.Map(EllipsePoint(arc, arc.startDeg + (sweep >= 360.0 ? 180.0 : sweep)));
+    if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(arc.tiltDeg) || !Finite(start) ||
+        !Finite(end)) {
+      return;
+    }
     // The picture's y axis points down: the tilt turns the other way, and a counter-clockwise
     // arc of the drawing is SVG's negative-angle direction (sweep flag 0).
     const std::string rotation = Num(-arc.tiltDeg);
     const char* sweepFlag = arc.h >= 0.0 ? "0" : "1";
-    const std::string radii = " A" + rx + "," + ry + " " + rotation + " ";
-    const Point start = frame_.Map(EllipsePoint(arc, arc.startDeg));
+    const std::string radii = " A" + Num(rx) + "," + Num(ry) + " " + rotation + " ";
     std::string d = "M" + PointText(start);
     if (sweep >= 360.0) {
-      // A whole ellipse: two halves, since one arc command cannot end where it starts.
-      const Point half = frame_.Map(EllipsePoint(arc, arc.startDeg + 180.0));
-      d += radii + "0," + sweepFlag + " " + PointText(half);
+      d += radii + "0," + sweepFlag + " " + PointText(end);
       d += radii + "0," + sweepFlag + " " + PointText(start) + " Z";
     } else {
-      const Point end = frame_.Map(EllipsePoint(arc, arc.startDeg + sweep));
       d += radii + (sweep > 180.0 ? "1," : "0,") + sweepFlag + " " + PointText(end);
     }
     xml_.Empty("path", {{"d", d}});
@@ -98,6 +120,7 @@ class ShapeWriter {
   void operator()(const TextShape& text) {
     const Point at = frame_.Map(text.base);
     const double size = std::max(6.0, text.height * frame_.Scale());
+    if (!Finite(at) || !std::isfinite(size)) return;
     XmlAttributes attributes{{"x", Num(at.x)},   {"y", Num(at.y)},   {"font-size", Num(size)},
                              {"fill", Colour()}, {"stroke", "none"}, {"xml:space", "preserve"}};
     if (std::isfinite(text.angleDeg) && text.angleDeg != 0.0) {
@@ -111,6 +134,7 @@ class ShapeWriter {
 
   void operator()(const MarkerShape& marker) {
     const Point at = frame_.Map(marker.at);
+    if (!Finite(at)) return;
     const std::string x = Num(at.x);
     const std::string y = Num(at.y);
     switch (marker.kind) {
@@ -208,37 +232,41 @@ std::string ToneColour(Tone tone, int series) {
   return kReplyColours[index];
 }
 
-Bounds FittingExtent(const Bounds& drawing) {
-  if (drawing.empty) return Bounds{0.0, 0.0, 100.0, 100.0, false};
-  Bounds fit = drawing;
-  const double size = std::max(fit.maxX - fit.minX, fit.maxY - fit.minY);
-  if (!(size > 1e-9) || !std::isfinite(size)) {
-    // A single point, or coordinates too far apart to draw: a unit area round the first corner.
-    return Bounds{fit.minX - 0.5, fit.minY - 0.5, fit.minX + 0.5, fit.minY + 0.5, false};
+FitArea FittingArea(const Bounds& drawing) {
+  if (drawing.empty) return FitArea{{50.0, 50.0}, 50.0, 50.0};
+  const FitArea fit{{Middle(drawing.minX, drawing.maxX), Middle(drawing.minY, drawing.maxY)},
+                    HalfSpan(drawing.minX, drawing.maxX),
+                    HalfSpan(drawing.minY, drawing.maxY)};
+  const double half = std::max(fit.halfWidth, fit.halfHeight);
+  if (!(half > 0.5e-9) || !std::isfinite(half)) {
+    // A single point: a unit area round the first corner.
+    return FitArea{{drawing.minX, drawing.minY}, 0.5, 0.5};
   }
   return fit;
 }
 
 Frame::Frame(const Bounds& drawing, const PixelBox& box, double margin) {
-  const Bounds fit = FittingExtent(drawing);
-  const double dx = fit.maxX - fit.minX;
-  const double dy = fit.maxY - fit.minY;
+  const FitArea fit = FittingArea(drawing);
   const double usableW = std::max(1.0, box.width - 2.0 * margin);
   const double usableH = std::max(1.0, box.height - 2.0 * margin);
   double scale = 0.0;
-  if (dx > 0.0) scale = usableW / dx;
-  if (dy > 0.0) scale = scale > 0.0 ? std::min(scale, usableH / dy) : usableH / dy;
+  if (fit.halfWidth > 0.0) scale = usableW / 2.0 / fit.halfWidth;
+  if (fit.halfHeight > 0.0) {
+    const double byHeight = usableH / 2.0 / fit.halfHeight;
+    scale = scale > 0.0 ? std::min(scale, byHeight) : byHeight;
+  }
   if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
   scale_ = scale;
-  minX_ = fit.minX;
-  maxY_ = fit.maxY;
-  // Centre the drawing in the box.
-  originX_ = box.x + (box.width - dx * scale) / 2.0;
-  originY_ = box.y + (box.height - dy * scale) / 2.0;
+  centre_ = fit.centre;
+  centrePixel_ = {box.x + box.width / 2.0, box.y + box.height / 2.0};
 }
 
 Point Frame::Map(Point p) const {
-  return {originX_ + (p.x - minX_) * scale_, originY_ + (maxY_ - p.y) * scale_};
+  // Halved first, like the fitted area, so that the far corners of a huge drawing stay finite
+  // on the way into the box.
+  const double twice = 2.0 * scale_;
+  return {centrePixel_.x + (p.x / 2.0 - centre_.x / 2.0) * twice,
+          centrePixel_.y - (p.y / 2.0 - centre_.y / 2.0) * twice};
 }
 
 void OpenSvg(XmlWriter& xml, double width, double height) {
@@ -269,16 +297,16 @@ void WriteScene(XmlWriter& xml, const Scene& scene, const Frame& frame) {
 }
 
 std::string RenderPicture(const Scene& scene, double drawingSize) {
-  const Bounds fit = FittingExtent(scene.Extent());
-  const double dx = fit.maxX - fit.minX;
-  const double dy = fit.maxY - fit.minY;
-  const double scale = drawingSize / std::max(dx, dy);
-  const double drawingWidth = std::ceil(dx * scale + 2.0 * kMargin);
-  const double height = std::ceil(dy * scale + 2.0 * kMargin);
+  const Bounds extent = scene.Extent();
+  const FitArea fit = FittingArea(extent);
+  // The longer side gets exactly drawingSize pixels, the other its share of them.
+  const double longer = std::max(fit.halfWidth, fit.halfHeight);
+  const double drawingWidth = std::ceil(drawingSize * (fit.halfWidth / longer) + 2.0 * kMargin);
+  const double height = std::ceil(drawingSize * (fit.halfHeight / longer) + 2.0 * kMargin);
   const double width = drawingWidth + std::ceil(std::max(0.0, LabelReach(scene) - kMargin));
   XmlWriter xml;
   OpenSvg(xml, width, height);
-  WriteScene(xml, scene, Frame(fit, PixelBox{0.0, 0.0, drawingWidth, height}, kMargin));
+  WriteScene(xml, scene, Frame(extent, PixelBox{0.0, 0.0, drawingWidth, height}, kMargin));
   return xml.Finish();
 }
 

@@ -13,6 +13,17 @@ struct PixelBox {
   double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
 };
 
+// The extent actually used for fitting, as its centre and half sizes: halves of any two finite
+// coordinates stay finite where their full distance may not (-1e308 to 1e308). An empty drawing
+// gets a 100 x 100 area, a point-like one a unit area round its first corner, so the scale
+// stays finite.
+struct FitArea {
+  Point centre;
+  double halfWidth = 0.5;
+  double halfHeight = 0.5;
+};
+FitArea FittingArea(const Bounds& drawing);
+
 // Maps drawing coordinates into a pixel box, keeping the aspect ratio, centred, with a margin.
 class Frame {
  public:
@@ -23,15 +34,9 @@ class Frame {
 
  private:
   double scale_ = 1.0;
-  double originX_ = 0.0;  // pixel x of drawing x = minX_
-  double originY_ = 0.0;  // pixel y of drawing y = maxY_
-  double minX_ = 0.0;
-  double maxY_ = 0.0;
+  Point centre_;       // of the fitted area, in drawing coordinates
+  Point centrePixel_;  // where it lands: the middle of the box
 };
-
-// The extent actually used for fitting: an empty or point-like drawing gets a small area
-// around it, so the scale stays finite.
-Bounds FittingExtent(const Bounds& drawing);
 
 // Opens the <svg> element (with a white background) that the items are written into.
 void OpenSvg(XmlWriter& xml, double width, double height);

@@ -1,7 +1,12 @@
 #include "xml_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "host_error.h"
 
 namespace host {
 
@@ -53,10 +58,14 @@ std::string EscapeXml(std::string_view utf8, bool inAttribute) {
 
 std::string XmlNumber(double value) {
   if (!std::isfinite(value)) return "0";
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-  std::string text(buffer, result.ptr);
+  // The longest fixed form is that of the largest double: a sign, 309 digits before the point,
+  // the point and the two decimals.
+  constexpr size_t kLongest = 1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 2;
+  std::array<char, kLongest> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, 2);
+  if (ec != std::errc{}) throw HostError("a number of the picture does not fit its buffer");
+  std::string text(buffer.data(), end);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();

@@ -17,7 +17,9 @@ using XmlAttributes = std::vector<std::pair<std::string, std::string>>;
 // attribute-value normalisation.
 std::string EscapeXml(std::string_view utf8, bool inAttribute);
 
-// A number for coordinates and sizes: at most two decimals, no trailing zeros, never "-0".
+// A number for coordinates and sizes: at most two decimals, no trailing zeros, never "-0";
+// every digit of a large one (the largest double has 309). NaN and the infinities, which have
+// no form, give "0": callers leave out what they cannot place.
 std::string XmlNumber(double value);
 
 class XmlWriter {

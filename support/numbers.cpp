@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -121,7 +122,9 @@ int32_t TextToInt(std::u16string_view s) {
 }
 
 std::u16string IntToText(int32_t v) {
+  // At most 11 characters ("-2147483648"), so to_chars cannot run out of room.
   char buf[16];
+  static_assert(sizeof buf >= std::numeric_limits<int32_t>::digits10 + 2);
   const auto result = std::to_chars(buf, buf + sizeof buf, v);
   return Widen(std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)));
 }
@@ -148,7 +151,8 @@ std::u16string RealToText(double v) {
   // write readable by the host and by TextToReal.
   if (v == 0.0 || !std::isfinite(v)) return u"0";
 
-  // 18 significant digits first: "d.ddddddddddddddddde[+-]xx".
+  // 18 significant digits first: "d.ddddddddddddddddde[+-]xx". v is finite here, so the text
+  // is at most 24 characters ("d", ".", 17 digits, "e+308") and to_chars cannot run out of room.
   char buf[40];
   const auto result =
       std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
@@ -198,6 +202,8 @@ std::u16string RealToText(double v) {
       out += digits.substr(1);
     }
     out += 'E';
+    // The exponent of a finite double lies between -324 and 308: four characters at most, so
+    // to_chars cannot run out of room.
     char expBuf[8];
     const auto expResult = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent - 1);
     out.append(expBuf, expResult.ptr);

@@ -2,8 +2,11 @@
 // its own group, counted by kind against what the fixture holds (worked out from its lines).
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "scratch_folder.h"
 #include "svg_document.h"
@@ -166,6 +169,102 @@ TEST_F(RenderTest, EmptyFileGivesAnEmptyPicture) {
   EXPECT_EQ(svg.Number("count(//*[local-name()='g'])"), 0.0);
 }
 
+// Every number of the picture, from the attributes that hold numbers (paths and transforms
+// split at their letters, commas and blanks). Each must read whole as a number of pixels: fitted
+// to the picture, none is anywhere near this bound.
+void ExpectEveryNumberReadsAsPixels(const SvgDocument& svg) {
+  constexpr double kBound = 1e5;
+  int numbers = 0;
+  for (const char* name : {"width", "height", "viewBox", "x", "y", "cx", "cy", "r", "d",
+                           "transform", "font-size", "stroke-width"}) {
+    for (const std::string& value : svg.Texts(std::string("//@") + name)) {
+      size_t i = 0;
+      while (i < value.size()) {
+        const size_t start = value.find_first_of("-.0123456789", i);
+        if (start == std::string::npos) break;
+        size_t end = value.find_first_not_of("-.0123456789", start);
+        if (end == std::string::npos) end = value.size();
+        const std::string token = value.substr(start, end - start);
+        double number = 0.0;
+        const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), number);
+        EXPECT_TRUE(ec == std::errc{} && ptr == token.data() + token.size())
+            << name << "=\"" << value << "\"";
+        EXPECT_LE(std::fabs(number), kBound) << name << "=\"" << value << "\"";
+        ++numbers;
+        i = end;
+      }
+    }
+  }
+  EXPECT_GT(numbers, 0);
+}
+
+// A circle of radius 1e308 spans 2e308, past the largest double; it is drawn like any other
+// circle: the longer side of the drawing gets 1000 pixels and a margin of 40 all round, so the
+// picture is 1080 square with the circle of radius 500 in its middle.
+TEST_F(RenderTest, HugeCircleIsFittedLikeAnyCircle) {
+  host_test::WriteBytes(Out("huge.txt"), "ci 0 0 1e308\r\n");
+  const auto result = RunTool({"render", "-o", Out("huge.svg"), Out("huge.txt").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const SvgDocument svg(Out("huge.svg"));
+  ASSERT_TRUE(svg.WellFormed());
+  EXPECT_EQ(svg.Number("number(/*/@width)"), 1080.0);
+  EXPECT_EQ(svg.Number("number(/*/@height)"), 1080.0);
+  EXPECT_EQ(svg.Texts("/*/@viewBox"), std::vector<std::string>{"0 0 1080 1080"});
+  const std::string circle = "//*[local-name()='g'][@class='circle']/*[local-name()='circle']";
+  EXPECT_EQ(svg.Number("count(" + circle + ")"), 1.0);
+  EXPECT_EQ(svg.Number("number(" + circle + "/@cx)"), 540.0);
+  EXPECT_EQ(svg.Number("number(" + circle + "/@cy)"), 540.0);
+  EXPECT_EQ(svg.Number("number(" + circle + "/@r)"), 500.0);
+  ExpectEveryNumberReadsAsPixels(svg);
+}
+
+// Lines from one end of the double range to the other: 3.4e308 apart, yet fitted like a cross
+// of two lines 2 long. The horizontal one runs across the middle from margin to margin.
+TEST_F(RenderTest, TheWholeRangeFitsThePicture) {
+  host_test::WriteBytes(Out("range.txt"), "-1.7E308 0 1.7E308 0\r\n0 -1.7E308 0 1.7E308\r\n");
+  const auto result = RunTool({"render", Out("range.txt").string(), "-o", Out("range.svg")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const SvgDocument svg(Out("range.svg"));
+  ASSERT_TRUE(svg.WellFormed());
+  EXPECT_EQ(svg.Number("number(/*/@width)"), 1080.0);
+  EXPECT_EQ(svg.Number("number(/*/@height)"), 1080.0);
+  EXPECT_EQ(svg.Texts("//*[local-name()='g'][@class='line']/*[local-name()='path']/@d"),
+            (std::vector<std::string>{"M40,540 L1040,540", "M540,1040 L540,40"}));
+  ExpectEveryNumberReadsAsPixels(svg);
+}
+
+// A lone point far out gets the unit area round it, as one near the origin does: a picture of
+// 1000 pixels plus the margins with the point in its middle.
+TEST_F(RenderTest, LonePointFarOutIsCentred) {
+  host_test::WriteBytes(Out("far.txt"), "pt 1E308 -1E308\r\n");
+  const auto result = RunTool({"render", Out("far.txt").string(), "-o", Out("far.svg")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const SvgDocument svg(Out("far.svg"));
+  ASSERT_TRUE(svg.WellFormed());
+  EXPECT_EQ(svg.Number("number(/*/@width)"), 1080.0);
+  EXPECT_EQ(svg.Number("number(/*/@height)"), 1080.0);
+  const std::string point = "//*[local-name()='g'][@class='point']/*[local-name()='circle']";
+  EXPECT_EQ(svg.Number("number(" + point + "/@cx)"), 540.0);
+  EXPECT_EQ(svg.Number("number(" + point + "/@cy)"), 540.0);
+  ExpectEveryNumberReadsAsPixels(svg);
+}
+
+// An ellipse whose second semi-axis (1e308 times 10) is past the largest double cannot be
+// drawn at all: its group stays empty, rather than holding a path through the picture's corner.
+// The circle beside it still gets its picture.
+TEST_F(RenderTest, EllipseBeyondTheRangeIsLeftOut) {
+  host_test::WriteBytes(Out("flat.txt"), "ci 0 0 1E308 0 90 10 0\r\nci 0 0 1\r\n");
+  const auto result = RunTool({"render", Out("flat.txt").string(), "-o", Out("flat.svg")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const SvgDocument svg(Out("flat.svg"));
+  ASSERT_TRUE(svg.WellFormed());
+  EXPECT_EQ(svg.Groups("arc"), 1);
+  EXPECT_EQ(svg.Number("count(//*[local-name()='g'][@class='arc']/*)"), 0.0);
+  // The unit circle alone sets the picture: 2 wide, 500 pixels to the unit.
+  EXPECT_EQ(svg.Number("number(//*[local-name()='g'][@class='circle']/*/@r)"), 500.0);
+  ExpectEveryNumberReadsAsPixels(svg);
+}
+
 TEST_F(RenderTest, HugeCoordinatesStillGiveAWellFormedPicture) {
   host_test::WriteBytes(Out("huge.txt"),
                         "0 0 1E300 1E300\r\n-1E300 0 0 0\r\nci 0 0 1E-300\r\nhp1 1E308 -1E308\r\n");
@@ -175,6 +274,7 @@ TEST_F(RenderTest, HugeCoordinatesStillGiveAWellFormedPicture) {
   ASSERT_TRUE(svg.WellFormed());
   EXPECT_EQ(svg.Groups("line"), 2);
   EXPECT_TRUE(std::isfinite(svg.Number("number(/*/@width)")));
+  ExpectEveryNumberReadsAsPixels(svg);
 }
 
 }  // namespace

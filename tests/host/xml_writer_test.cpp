@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -64,6 +65,28 @@ TEST(XmlNumberTest, NoNegativeZeroAndNothingNonFinite) {
   EXPECT_EQ(XmlNumber(-0.0), "0");
   EXPECT_EQ(XmlNumber(std::numeric_limits<double>::quiet_NaN()), "0");
   EXPECT_EQ(XmlNumber(std::numeric_limits<double>::infinity()), "0");
+}
+
+// The largest double, (2^53 - 1) * 2^971, in all its 309 digits (worked out in integers).
+const std::string kLargestDouble =
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+    "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+    "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+    "168738177180919299881250404026184124858368";
+
+// However large, a number is written in full, digit for digit, and reads back as itself.
+TEST(XmlNumberTest, LargeNumbersInFull) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  ASSERT_EQ(kLargestDouble.size(), 309u);
+  EXPECT_EQ(XmlNumber(kLargest), kLargestDouble);
+  EXPECT_EQ(XmlNumber(-kLargest), "-" + kLargestDouble);
+  EXPECT_EQ(XmlNumber(1e22), "10000000000000000000000");  // 10^22 = 2^22 * 5^22, exact
+  EXPECT_EQ(XmlNumber(-0x1p70), "-1180591620717411303424");
+  for (const double v : {kLargest, -kLargest, 1e308, -1e308, 1.5e300, 0x1p1000 + 0x1p948}) {
+    const std::string text = XmlNumber(v);
+    EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << text;
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
+  }
 }
 
 // Hostile text and attribute values come back unchanged (controls as U+FFFD).
