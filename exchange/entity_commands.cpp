@@ -1,6 +1,8 @@
 // Entity commands: one line (three for a dimension) per entity, geometry only. The host would
 // make nothing sensible of a degenerate entity, so zero lengths, radii, vectors and blank texts
-// are dropped here without a word.
+// are dropped here without a word. So is an entity with a number that is not finite (a point
+// that overflowed on the way): such a number has no written form, and the "0" that RealToText
+// gives it would draw the entity through the origin.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,10 @@ using degenerate::BadEllipse;
 using degenerate::BadRing;
 using degenerate::SamePoint;
 using degenerate::ZeroVector;
+
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 
 // Keyword (possibly empty) followed by the numbers, each after one blank; without a keyword the
 // first number opens the line.
@@ -67,6 +73,7 @@ std::u16string TextLine(std::u16string_view keyword, double x1, double y1, doubl
 }  // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (!AllFinite({x1, y1, x2, y2})) return;
   if (SamePoint(x1, y1, x2, y2)) return;
   SendMem(NumberLine(u"", {x1, y1, x2, y2}));
 }
@@ -108,10 +115,12 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_Ten(double x, double y) {
+  if (!AllFinite({x, y})) return;
   SendMem(NumberLine(u"pt", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (!AllFinite({x, y, bai, ang})) return;
   std::u16string line = NumberLine(u"pt", {x, y, degenerate::MarkScale(bai), ang});
   line += u' ';
   line += IntToText(degenerate::MarkCode(cod));
@@ -119,17 +128,20 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
+  if (!AllFinite({x, y, r})) return;
   if (degenerate::BadRadius(r)) return;
   SendMem(NumberLine(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (!AllFinite({x, y, r, sa, ea, h, ka})) return;
   if (BadEllipse(r, h)) return;
   SendMem(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
+  if (!AllFinite({x1, y1, x2, y2})) return;
   if (ZeroVector(x2, y2)) return;
   if (degenerate::BlankText(m)) return;
   SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
@@ -137,8 +149,15 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
+  if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (SamePoint(lx1, ly1, lx2, ly2)) return;
   if (ZeroVector(tx2, ty2)) return;
+  // A blank text is replaced by the measured length, which itself overflows between points
+  // near opposite ends of the range.
+  if (degenerate::BlankText(m) &&
+      !std::isfinite(RoundToTenDecimals(PointDistance(lx1, ly1, lx2, ly2)))) {
+    return;
+  }
   const std::u16string text = degenerate::DimensionText(lx1, ly1, lx2, ly2, m);
   SendMem(u"msg");
   SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
@@ -146,17 +165,20 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (!AllFinite({x1, y1, x2, y2})) return;
   if (SamePoint(x1, y1, x2, y2)) return;
   SendMem(NumberLine(u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (!AllFinite({x1, y1, x2, y2, x3, y3})) return;
   if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) return;
   SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
+  if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
   // A quadrilateral with two corners in one place is a triangle, or nothing at all when the
   // coinciding corners are opposite ones.
   if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
@@ -170,6 +192,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
+  if (!AllFinite({x, y, r, h, ka, sa, da})) return;
   if (BadEllipse(r, h)) return;
   if (!degenerate::GoodSolidCCode(cod)) return;
   std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
@@ -180,6 +203,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
+  if (!AllFinite({x, y, r, h, ka, sa, da})) return;
   if (BadEllipse(r, h)) return;
   if (!degenerate::GoodSolidDCode(cod)) return;
   std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
@@ -190,12 +214,14 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
+  if (!AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   if (BadRing(r, h, ri)) return;
   SendMem(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
+  if (!AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   if (BadRing(r, h, ri)) return;
   SendMem(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }

@@ -2,6 +2,12 @@
 // tolerance 1e-10 ("at most" for radii, flatness and vectors; "below" for point differences).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "command_test_util.h"
 
 namespace {
@@ -236,6 +242,161 @@ INSTANTIATE_TEST_SUITE_P(Solids, EntityCommands, testing::ValuesIn(kSolids),
                          [](const auto& i) { return std::string(i.param.name); });
 
 #undef CASE
+
+// ---- Numbers that are not finite ---------------------------------------------------------------
+// Such a number has no written form; an entity with one is dropped whole, never written with a
+// "0" in its place (which would draw it through the origin).
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// One entity command on a set of finite arguments that it writes, and those lines.
+struct FiniteCall {
+  const char* name;
+  std::vector<double> args;
+  std::function<void(TJGdata&, const std::vector<double>&)> call;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const FiniteCall& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NonFiniteArgument : public testing::TestWithParam<FiniteCall> {};
+
+// Every argument in turn made +inf, -inf or NaN, the others as they were: nothing at all.
+TEST_P(NonFiniteArgument, DropsTheEntity) {
+  const FiniteCall& c = GetParam();
+  {
+    auto d = WritingObject();
+    c.call(*d, c.args);
+    ASSERT_EQ(Lines(*d), c.lines) << "the finite call itself";
+  }
+  for (size_t i = 0; i < c.args.size(); ++i) {
+    for (const double bad : {kInf, -kInf, kNaN}) {
+      std::vector<double> args = c.args;
+      args[i] = bad;
+      auto d = WritingObject();
+      c.call(*d, args);
+      EXPECT_EQ(Lines(*d), std::vector<std::string>{}) << "argument " << i << " = " << bad;
+    }
+  }
+}
+
+using Args = const std::vector<double>&;
+
+const FiniteCall kFiniteCalls[] = {
+    {"Line",
+     {0, 0, 10, 5},
+     [](TJGdata& d, Args a) { d.S_Line(a[0], a[1], a[2], a[3]); },
+     {"0 0 10 5"}},
+    {"Point", {10, 5}, [](TJGdata& d, Args a) { d.S_Ten(a[0], a[1]); }, {"pt 10 5"}},
+    {"Mark",
+     {10, 5, 2, 45},
+     [](TJGdata& d, Args a) { d.S_Mark(a[0], a[1], a[2], a[3], 3); },
+     {"pt 10 5 2 45 3"}},
+    {"Circle", {0, 0, 5}, [](TJGdata& d, Args a) { d.S_Circle(a[0], a[1], a[2]); }, {"ci 0 0 5"}},
+    {"Arc",
+     {0, 0, 5, 0, 180, 1, 0},
+     [](TJGdata& d, Args a) { d.S_Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6]); },
+     {"ci 0 0 5 0 180 1 0"}},
+    {"Text",
+     {0, 0, 10, 0},
+     [](TJGdata& d, Args a) { d.S_Text(0, a[0], a[1], a[2], a[3], u"ABC"); },
+     {"ch 0 0 10 0 \"ABC"}},
+    {"DimensionMeasured",
+     {0, 0, 30, 40, 0, 2, 10, 0},
+     [](TJGdata& d, Args a) { d.S_Dim(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], u""); },
+     {"msg", "0 0 30 40", "cs 0 2 10 0 \"50"}},
+    {"DimensionWithText",
+     {0, 0, 30, 40, 0, 2, 10, 0},
+     [](TJGdata& d, Args a) { d.S_Dim(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], u"x"); },
+     {"msg", "0 0 30 40", "cs 0 2 10 0 \"x"}},
+    {"SolidTwoPoints",
+     {0, 0, 10, 5},
+     [](TJGdata& d, Args a) { d.S_Solid2(a[0], a[1], a[2], a[3]); },
+     {"sl 0 0 10 5"}},
+    {"SolidThreePoints",
+     {0, 0, 10, 0, 10, 5},
+     [](TJGdata& d, Args a) { d.S_Solid3(a[0], a[1], a[2], a[3], a[4], a[5]); },
+     {"sl 0 0 10 0 10 5"}},
+    {"SolidFourPoints",
+     {0, 0, 10, 0, 10, 5, 0, 5},
+     [](TJGdata& d, Args a) { d.S_Solid4(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); },
+     {"sl 0 0 10 0 10 5 0 5"}},
+    // P2 = P1: the triangle P1, P3, P4 (rule 1).
+    {"SolidFourPointsAsTriangle",
+     {0, 0, 0, 0, 10, 5, 0, 5},
+     [](TJGdata& d, Args a) { d.S_Solid4(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); },
+     {"sl 0 0 10 5 0 5"}},
+    {"SolidCircular",
+     {0, 0, 5, 1, 0, 0, 360},
+     [](TJGdata& d, Args a) { d.S_SolidC(a[0], a[1], a[2], a[3], a[4], a[5], a[6], 0); },
+     {"sc 0 0 5 1 0 0 360 0"}},
+    {"SolidElliptic",
+     {1, 2, 3, 2, 0, 0, 180},
+     [](TJGdata& d, Args a) { d.S_SolidD(a[0], a[1], a[2], a[3], a[4], a[5], a[6], 100); },
+     {"se 1 2 3 2 0 0 180 100"}},
+    {"SolidRing",
+     {0, 0, 5, 1, 0, 0, 360, 2},
+     [](TJGdata& d, Args a) { d.S_SolidO(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); },
+     {"so 0 0 5 1 0 0 360 2"}},
+    {"SolidRingG",
+     {0, 0, 5, 1, 0, 0, 360, 2},
+     [](TJGdata& d, Args a) { d.S_SolidG(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); },
+     {"sg 0 0 5 1 0 0 360 2"}},
+};
+INSTANTIATE_TEST_SUITE_P(EveryCommand, NonFiniteArgument, testing::ValuesIn(kFiniteCalls),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+const CommandCase kNonFiniteCases[] = {
+    // Both ends at the same infinity are no zero-length line either (their difference is NaN).
+    {"LineFromInfinityToInfinity", [](TJGdata& d) { d.S_Line(kInf, 0, kInf, 0); }, {}},
+    // A radius of infinity is no degenerate radius, yet has no written form.
+    {"CircleOfInfiniteRadius", [](TJGdata& d) { d.S_Circle(0, 0, kInf); }, {}},
+    // The zero-scale replacement does not turn a NaN scale into 1.
+    {"MarkOfNaNScale", [](TJGdata& d) { d.S_Mark(0, 0, kNaN, 0, 1); }, {}},
+    {"PolylineDropsOnlyTheSegmentThatCannotBeWritten",
+     [](TJGdata& d) {
+       d.S_PLineSet(0, 0, 10, 0);
+       d.S_PLineSet(10, 0, kInf, 0);
+       d.S_PLineSet(10, 0, 10, 5);
+       d.S_PLine();
+     },
+     {"pl", "0 0 10 0", "10 0 10 5", "#"}},
+    // From -1e308 to 1e308 the measured length, 2e308, is past the largest double: a blank text
+    // has no length to show and the dimension goes; a text of its own keeps it.
+    {"DimensionWhoseLengthOverflows",
+     [](TJGdata& d) { d.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u" "); },
+     {}},
+    {"DimensionWithTextAcrossTheRange",
+     [](TJGdata& d) { d.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u"x"); },
+     {"msg", "-1E308 0 1E308 0", "cs 0 0 1 0 \"x"}},
+    // A length just below the largest double is written like any other.
+    {"DimensionLengthNearTheTopKept",
+     [](TJGdata& d) { d.S_Dim(0, 0, 1.7e308, 0, 0, 0, 1, 0, u""); },
+     {"msg", "0 0 1.7E308 0", "cs 0 0 1 0 \"1.7E308"}},
+};
+INSTANTIATE_TEST_SUITE_P(NonFinite, EntityCommands, testing::ValuesIn(kNonFiniteCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Re-emission writes stored entities through the same commands: an entity added in memory with
+// an infinite coordinate brings its attribute lines (nothing changes) but no entity line.
+TEST(NonFiniteReemission, StoredEntityThatCannotBeWrittenIsLeftOut) {
+  auto d = std::make_unique<TJGdata>();
+  d->WidF = true;
+  d->A_Line(0, 0, 1, 0);
+  d->A_Line(0, 0, kInf, 0);
+  d->A_Ten(kNaN, 0);
+  d->A_Line(0, 0, 2, 0);
+  d->S_Init();
+  d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  // Default attributes: group 0, layer 0, colour 1, line type 1, width 0, point colour 1. The
+  // second line changes none of them; the point still names its colour (forced since S_Init)
+  // before its own line is dropped.
+  EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "lc1", "lt1", "lw0", "0 0 1 0",
+                                                 "pn1", "0 0 2 0"}));
+}
 
 TEST(EntityCommandsState, EntityCommandsTouchNoAttributeState) {
   auto d = WritingObject();
