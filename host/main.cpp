@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   int pattern = 0;
   double pitch = 10.0;
   double width = 10.0;
-  double timeoutSeconds = 30.0;
+  std::string timeoutSeconds = "30";
   std::string reply;
   std::string runPicture;
   auto* run = app.add_subcommand(
@@ -95,8 +95,17 @@ int main(int argc, char** argv) {
           ->check(CLI::Range(-1, 14));
   auto* pitchOption = run->add_option("--pitch", pitch, "Its pitch (default 10)");
   auto* widthOption = run->add_option("--width", width, "Its width (default 10)");
-  run->add_option("--timeout", timeoutSeconds, "Seconds to wait for the program")
-      ->check(CLI::PositiveNumber)
+  const std::string longestTimeout =
+      std::to_string(static_cast<long long>(host::kMaxTimeoutSeconds));
+  run->add_option("--timeout", timeoutSeconds,
+                  "Seconds to wait for the program (above 0, at most " + longestTimeout + ")")
+      ->check(CLI::Validator(
+          [longestTimeout](std::string& text) {
+            if (host::ParseTimeout(text)) return std::string();
+            return "a number of seconds above 0 and at most " + longestTimeout +
+                   " is needed, got '" + text + "'";
+          },
+          "SECONDS"))
       ->capture_default_str();
   run->add_option("REQUEST", runOptions.request, "The host's request file")->required();
   run->add_option("-o,--output", reply,
@@ -165,8 +174,7 @@ int main(int argc, char** argv) {
       }
       if (!reply.empty()) runOptions.reply = fs::path(reply);
       if (!runPicture.empty()) runOptions.picture = fs::path(runPicture);
-      runOptions.timeout = std::chrono::milliseconds(
-          static_cast<long long>(std::llround(std::min(timeoutSeconds, 1e6) * 1000.0)));
+      runOptions.timeout = host::ParseTimeout(timeoutSeconds).value();
       host::RunCommand(runOptions);
     } else if (render->parsed()) {
       host::RenderCommand(renderFiles, renderPicture);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -120,6 +122,20 @@ void PrintReply(const fs::path& replyFile) {
 }
 
 }  // namespace
+
+std::optional<std::chrono::milliseconds> ParseTimeout(std::string_view seconds) {
+  if (!seconds.empty() && seconds.front() == '+') seconds.remove_prefix(1);
+  double value = 0.0;
+  const char* end = seconds.data() + seconds.size();
+  const auto [ptr, ec] = std::from_chars(seconds.data(), end, value);
+  // from_chars also reads "inf" and "nan"; the comparisons keep them out.
+  if (ec != std::errc{} || ptr != end || !(value > 0.0 && value <= kMaxTimeoutSeconds)) {
+    return std::nullopt;
+  }
+  // At most 1e9 ms here, so the count fits. Rounded to the nearest (2.007 s times 1000 is a
+  // little above 2007), but a positive wait is never none.
+  return std::chrono::milliseconds(std::max(1LL, std::llround(value * 1000.0)));
+}
 
 fs::path DefaultProgram() {
   return ToolFolder() / "specline";

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "settings_file.h"
 
@@ -22,6 +23,14 @@ struct RunOptions {
 };
 
 void RunCommand(const RunOptions& options);
+
+// The longest wait that --timeout takes, in seconds (eleven and a half days).
+inline constexpr double kMaxTimeoutSeconds = 1e6;
+
+// The wait given as --timeout: a decimal number of seconds above 0 and at most
+// kMaxTimeoutSeconds, to the nearest millisecond but at least one. Nothing for any other text,
+// such as a negative number, "inf" or "nan".
+std::optional<std::chrono::milliseconds> ParseTimeout(std::string_view seconds);
 
 // The program run by default: "specline" in the folder of the running tool.
 std::filesystem::path DefaultProgram();

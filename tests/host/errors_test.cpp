@@ -2,9 +2,12 @@
 // error; --help works on every subcommand.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "scratch_folder.h"
 #include "tool_runner.h"
 
@@ -33,6 +36,11 @@ struct ErrorCase {
   const char* message;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BadInputTest : public ErrorsTest, public testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(BadInputTest, OneLineAndNonZeroExit) {
@@ -49,6 +57,8 @@ TEST_P(BadInputTest, OneLineAndNonZeroExit) {
   const auto result = RunTool(args);
   EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
   EXPECT_EQ(host_test::LineCount(result.err), 1) << result.err;
+  // A plain line: no value spelled out with hundreds of digits.
+  EXPECT_LT(result.err.size(), 300u) << result.err;
   EXPECT_EQ(result.err.rfind("specline-host: ", 0), 0u) << result.err;
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
   EXPECT_TRUE(result.out.empty()) << result.out;
@@ -69,6 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
             "PatternFifteen", {"run", "--pattern", "15", "%path_request.txt"}, 2, "--pattern"},
         ErrorCase{"PitchNotANumber", {"run", "--pitch", "ten", "%path_request.txt"}, 2, "--pitch"},
         ErrorCase{"TimeoutZero", {"run", "--timeout", "0", "%path_request.txt"}, 2, "--timeout"},
+        ErrorCase{"TimeoutNotANumber",
+                  {"run", "--timeout", "nan", "%path_request.txt"},
+                  2,
+                  "--timeout: a number of seconds above 0 and at most 1000000 is needed, got "
+                  "'nan'"},
+        ErrorCase{"TimeoutInfinite", {"run", "--timeout", "inf", "%path_request.txt"}, 2, "'inf'"},
+        ErrorCase{
+            "TimeoutMinusInfinite", {"run", "--timeout", "-inf", "%path_request.txt"}, 2, "'-inf'"},
+        ErrorCase{"TimeoutNegative", {"run", "--timeout", "-5", "%path_request.txt"}, 2, "'-5'"},
+        ErrorCase{"TimeoutAboveTheLongest",
+                  {"run", "--timeout", "1000000.5", "%path_request.txt"},
+                  2,
+                  "'1000000.5'"},
+        ErrorCase{"TimeoutHuge", {"run", "--timeout", "1e300", "%path_request.txt"}, 2, "'1e300'"},
+        ErrorCase{"TimeoutBeyondDouble",
+                  {"run", "--timeout", "1e400", "%path_request.txt"},
+                  2,
+                  "'1e400'"},
+        ErrorCase{"TimeoutWord", {"run", "--timeout", "soon", "%path_request.txt"}, 2, "'soon'"},
         // Input that cannot be used: exit code 1.
         ErrorCase{"PitchInfinite",
                   {"run", "--pitch", "inf", "%path_request.txt"},
@@ -115,6 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "not found"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The --timeout text: seconds above 0 and at most 1000000, to the nearest millisecond but at
+// least one.
+struct TimeoutCase {
+  const char* text;
+  std::optional<long long> milliseconds;  // nothing: refused
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* os) {
+  *os << "'" << c.text << "'";
+}
+
+class TimeoutTest : public testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(TimeoutTest, ParsesToMilliseconds) {
+  const auto timeout = host::ParseTimeout(GetParam().text);
+  ASSERT_EQ(timeout.has_value(), GetParam().milliseconds.has_value()) << GetParam().text;
+  if (timeout) {
+    EXPECT_EQ(timeout->count(), *GetParam().milliseconds) << GetParam().text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimeoutTest,
+    testing::Values(TimeoutCase{"30", 30000}, TimeoutCase{"0.5", 500}, TimeoutCase{"+2", 2000},
+                    TimeoutCase{"2.007", 2007},  // 2007.0000000000002 after the product
+                    TimeoutCase{"1.0004", 1000}, TimeoutCase{"1.0006", 1001},
+                    TimeoutCase{"0.0001", 1},  // a positive wait is never none
+                    TimeoutCase{"5e-324", 1},  // the smallest double above 0
+                    TimeoutCase{"1000000", 1000000000}, TimeoutCase{"1e6", 1000000000},
+                    TimeoutCase{"1000000.001", std::nullopt}, TimeoutCase{"1e300", std::nullopt},
+                    TimeoutCase{"1e400", std::nullopt}, TimeoutCase{"0", std::nullopt},
+                    TimeoutCase{"-0", std::nullopt}, TimeoutCase{"-1", std::nullopt},
+                    TimeoutCase{"nan", std::nullopt}, TimeoutCase{"NaN", std::nullopt},
+                    TimeoutCase{"inf", std::nullopt}, TimeoutCase{"infinity", std::nullopt},
+                    TimeoutCase{"-inf", std::nullopt}, TimeoutCase{"", std::nullopt},
+                    TimeoutCase{"+", std::nullopt}, TimeoutCase{" 5", std::nullopt},
+                    TimeoutCase{"5s", std::nullopt}, TimeoutCase{"++5", std::nullopt}));
 
 TEST(HelpTest, EverySubcommandHasHelp) {
   for (const char* subcommand : {"run", "render", "gallery", "reemit"}) {
