@@ -38,17 +38,6 @@ class FilesTest : public testing::Test {
     return path;
   }
 
-  // Symbolic links need a privilege on Windows; without one those cases are skipped.
-  bool MakeLink(const fs::path& target, const fs::path& link, bool toFolder) {
-    std::error_code ec;
-    if (toFolder) {
-      fs::create_directory_symlink(target, link, ec);
-    } else {
-      fs::create_symlink(target, link, ec);
-    }
-    return !ec;
-  }
-
   fs::path folder_;
 };
 
@@ -121,35 +110,37 @@ TEST_F(FilesTest, DeleteNeverRemovesAFolder) {
   EXPECT_TRUE(fs::is_directory(sub));
 }
 
+// Symbolic links and pipes are tried on Linux only. The Windows build cannot make a link: its
+// std::filesystem has no create_symlink, and Wine's CreateSymbolicLinkW reports success without
+// making one. A link made from the Linux side would not do either: Wine shows a link to a file
+// as a plain file, so those cases could not fail there. Windows has no named pipes in folders.
+#ifndef _WIN32
 TEST_F(FilesTest, LinkCountsAsItsTarget) {
   const fs::path target = MakeFile("target.txt");
   const fs::path link = folder_ / "link.txt";
-  if (!MakeLink(target, link, false)) GTEST_SKIP() << "symbolic links not available";
+  fs::create_symlink(target, link);
   EXPECT_TRUE(CheckFileExists(link.u16string()));
 
   const fs::path sub = folder_ / "sub";
   fs::create_directory(sub);
   const fs::path folderLink = folder_ / "folder-link";
-  if (MakeLink(sub, folderLink, true)) {
-    EXPECT_FALSE(CheckFileExists(folderLink.u16string()));
-  }
+  fs::create_directory_symlink(sub, folderLink);
+  EXPECT_FALSE(CheckFileExists(folderLink.u16string()));
 
   const fs::path dangling = folder_ / "dangling.txt";
-  if (MakeLink(folder_ / "gone.txt", dangling, false)) {
-    EXPECT_FALSE(CheckFileExists(dangling.u16string()));
-  }
+  fs::create_symlink(folder_ / "gone.txt", dangling);
+  EXPECT_FALSE(CheckFileExists(dangling.u16string()));
 }
 
 TEST_F(FilesTest, DeletingALinkKeepsItsTarget) {
   const fs::path target = MakeFile("target.txt");
   const fs::path link = folder_ / "link.txt";
-  if (!MakeLink(target, link, false)) GTEST_SKIP() << "symbolic links not available";
+  fs::create_symlink(target, link);
   EXPECT_TRUE(TryDeleteFile(link.u16string()));
   EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
   EXPECT_TRUE(fs::exists(target));
 }
 
-#ifndef _WIN32
 TEST_F(FilesTest, PipesAndDevicesAreNotFiles) {
   const fs::path pipe = folder_ / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
