@@ -78,8 +78,13 @@ bool DrawsJapanese(HFONT font) {
 }
 
 HFONT CreateDialogFont(const wchar_t* face, int pixels) {
+  return ChooseDialogFont(face, pixels, DrawsJapanese);
+}
+
+HFONT ChooseDialogFont(const wchar_t* face, int pixels,
+                       const std::function<bool(HFONT)>& drawsJapanese) {
   HFONT font = CreateFace(face, pixels);
-  if (font != nullptr && DrawsJapanese(font)) return font;
+  if (font != nullptr && drawsJapanese(font)) return font;
   const std::wstring japanese = JapaneseFace();
   if (japanese.empty()) return font;
   HFONT replacement = CreateFace(japanese.c_str(), pixels);

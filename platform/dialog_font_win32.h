@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace platform {
 
 // True when text drawn in font shows two different Japanese characters differently: without the
@@ -18,5 +20,10 @@ bool DrawsJapanese(HFONT font);
 // Japanese; otherwise the same height in a Japanese face of the system (the preferred face when
 // none is found). The caller deletes the font with DeleteObject.
 HFONT CreateDialogFont(const wchar_t* face, int pixels);
+
+// CreateDialogFont with the test for Japanese glyphs given, so that both ways of the choice can
+// be tried whatever fonts the system at hand has.
+HFONT ChooseDialogFont(const wchar_t* face, int pixels,
+                       const std::function<bool(HFONT)>& drawsJapanese);
 
 }  // namespace platform

@@ -1,5 +1,11 @@
 // The dialog's font on Windows: Tahoma where it shows Japanese (itself or through font linking),
 // a Japanese face of the system where it would show boxes.
+//
+// Whether Tahoma shows Japanese depends on the fonts of the system at hand (under Wine: whether
+// Wine's own Tahoma is installed, which no Japanese face is linked to). So the choice is tried
+// with the answer for Tahoma given, both ways; the test for glyphs itself is tried on two faces
+// that test.sh installs on the Linux side: DejaVu Sans (no Japanese; Wine links it to none of
+// the Japanese faces it knows) and Noto Sans CJK JP.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +26,21 @@ LOGFONTW Description(HFONT font) {
   return description;
 }
 
+std::wstring FaceAsked(HFONT font) {
+  return Description(font).lfFaceName;
+}
+
+// The face the system really draws with (a face it lacks is replaced by another).
+std::wstring FaceDrawn(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE]{};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return face;
+}
+
 // Deletes the fonts a test makes.
 struct Font {
   HFONT handle;
@@ -35,31 +56,49 @@ TEST(DialogFont, DialogFontDrawsJapanese) {
   EXPECT_EQ(Description(font.handle).lfHeight, -13);
 }
 
+// As on a Japanese Windows, where font linking draws Japanese in Tahoma.
 TEST(DialogFont, TahomaIsKeptWhereItDrawsJapanese) {
-  Font plain{Plain(L"Tahoma")};
-  if (!platform::DrawsJapanese(plain.handle)) GTEST_SKIP() << "Tahoma shows boxes here";
-  Font font{platform::CreateDialogFont(L"Tahoma", 13)};
-  EXPECT_EQ(std::wstring(Description(font.handle).lfFaceName), L"Tahoma");
+  std::wstring asked;
+  Font font{platform::ChooseDialogFont(L"Tahoma", 13, [&](HFONT tried) {
+    asked = FaceAsked(tried);
+    return true;
+  })};
+  ASSERT_NE(font.handle, nullptr);
+  EXPECT_EQ(asked, L"Tahoma");
+  EXPECT_EQ(FaceAsked(font.handle), L"Tahoma");
+  EXPECT_EQ(Description(font.handle).lfHeight, -13);
 }
 
+// As under a Wine with its own Tahoma and no Japanese face linked to it.
 TEST(DialogFont, FaceWithoutJapaneseIsReplacedByOneWithIt) {
-  // Latin faces that a Linux host lends to Wine; none of them has Japanese glyphs.
-  const wchar_t* latinFace = nullptr;
-  for (const wchar_t* face : {L"DejaVu Sans", L"Liberation Sans", L"Nimbus Sans"}) {
-    Font plain{Plain(face)};
-    if (!platform::DrawsJapanese(plain.handle)) {
-      latinFace = face;
-      break;
-    }
-  }
-  if (latinFace == nullptr) GTEST_SKIP() << "no face without Japanese glyphs found";
-
-  Font font{platform::CreateDialogFont(latinFace, 13)};
+  std::wstring asked;
+  Font font{platform::ChooseDialogFont(L"Tahoma", 13, [&](HFONT tried) {
+    asked = FaceAsked(tried);
+    return false;
+  })};
   ASSERT_NE(font.handle, nullptr);
+  EXPECT_EQ(asked, L"Tahoma");
+  EXPECT_NE(FaceAsked(font.handle), L"Tahoma");
   EXPECT_TRUE(platform::DrawsJapanese(font.handle));
-  const LOGFONTW description = Description(font.handle);
-  EXPECT_NE(std::wstring(description.lfFaceName), latinFace);
-  EXPECT_EQ(description.lfHeight, -13);
+  EXPECT_EQ(Description(font.handle).lfHeight, -13);
+}
+
+TEST(DialogFont, DrawsJapaneseTellsGlyphsFromBoxes) {
+  Font latin{Plain(L"DejaVu Sans")};
+  ASSERT_EQ(FaceDrawn(latin.handle), L"DejaVu Sans") << "the package fonts-dejavu-core is missing";
+  EXPECT_FALSE(platform::DrawsJapanese(latin.handle));
+
+  Font japanese{Plain(L"Noto Sans CJK JP")};
+  ASSERT_EQ(FaceDrawn(japanese.handle), L"Noto Sans CJK JP")
+      << "the package fonts-noto-cjk is missing";
+  EXPECT_TRUE(platform::DrawsJapanese(japanese.handle));
+
+  // The real choice for a face without Japanese: the same height in a face with it.
+  Font chosen{platform::CreateDialogFont(L"DejaVu Sans", 13)};
+  ASSERT_NE(chosen.handle, nullptr);
+  EXPECT_NE(FaceAsked(chosen.handle), L"DejaVu Sans");
+  EXPECT_TRUE(platform::DrawsJapanese(chosen.handle));
+  EXPECT_EQ(Description(chosen.handle).lfHeight, -13);
 }
 
 }  // namespace
