@@ -7,7 +7,9 @@
 #
 # Tests labelled "gui" open real windows: they get the DISPLAY of an Xvfb started for this run.
 # Every other test runs without a display, as batch runs of the program must.
-# The last line is "N passed, N failed" over all presets; the exit code is 0 only when all passed.
+# The last line is "N passed, N failed" over all presets, after "N tests skipped" and the names of
+# those; every case counts, also inside a Windows test executable. The exit code is 0 only when
+# all passed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 root=$PWD
@@ -19,7 +21,7 @@ packages=(
   cmake g++ make libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
   xvfb xauth xdotool x11-utils imagemagick
-  libfltk1.3-dev fluid libcli11-dev fonts-noto-cjk
+  libfltk1.3-dev fluid libcli11-dev fonts-noto-cjk fonts-dejavu-core
   librsvg2-bin hyperfine locales libxml2-utils libxml2-dev python3
 )
 all_presets=(linux linux-asan windows)
@@ -97,34 +99,83 @@ passed=0
 failed=0
 failures=()
 skipped=0
-# Adds the results of one ctest JUnit report to the totals. A test skipped on purpose (GTEST_SKIP,
-# DISABLED) counts in neither; one that could not run (executable not built) is a failure.
-count_junit() {
-  local report=$1 ok bad skip names n
-  [ -f "$report" ] || return 0
-  read -r ok bad skip names < <(python3 - "$report" <<'EOF'
-import sys, xml.etree.ElementTree as ET
-ok = bad = skip = 0
-names = []
-for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
-    status = case.get("status", "")
-    skipped = case.find("skipped")
-    if status == "run":
-        ok += 1
-    elif status == "disabled" or (status == "notrun" and skipped is not None and
-                                  skipped.get("message") == "SKIP_REGULAR_EXPRESSION_MATCHED"):
-        skip += 1
+skips=()
+# Adds the results of one report to the totals: "ctest <JUnit report> [<folder>]" for a ctest run,
+# "gtest <report>" for a GoogleTest program run directly. A test skipped on purpose (GTEST_SKIP,
+# DISABLED, a SKIP_REGULAR_EXPRESSION) is counted and named as skipped; one that could not run
+# (executable not built) is a failure. A Windows test executable is one ctest test: when the
+# folder holds the GoogleTest report it wrote (<test>.xml), its cases are counted instead, and the
+# test once more as a failure only if ctest saw it fail with no failed case in the report (a
+# crash on the way out, say).
+count_report() {
+  local kind=$1 report=$2 out ok bad skip bad_names skip_names n
+  if [ ! -f "$report" ]; then
+    [ "$kind" = gtest ] || return 0
+    failed=$((failed + 1)); failures+=("$current_preset: no report $report"); return 0
+  fi
+  out=$(python3 - "$@" <<'EOF'
+import os, sys, xml.etree.ElementTree as ET
+kind, report = sys.argv[1], sys.argv[2]
+folder = sys.argv[3] if len(sys.argv) > 3 else None
+ok, bad, skip = [], [], []
+
+def gtest_cases(path, prefix):
+    """(ok, bad, skip) names of the cases in a GoogleTest XML report."""
+    cases = ([], [], [])
+    for case in ET.parse(path).getroot().iter("testcase"):
+        name = prefix + case.get("classname", "?") + "." + case.get("name", "?")
+        if case.find("failure") is not None or case.find("error") is not None:
+            cases[1].append(name)
+        elif (case.get("result") in ("skipped", "suppressed") or case.get("status") == "notrun"
+              or case.find("skipped") is not None):
+            cases[2].append(name)
+        else:
+            cases[0].append(name)
+    return cases
+
+try:
+    if kind == "gtest":
+        ok, bad, skip = gtest_cases(report, "")
+        if not (ok or bad or skip):
+            bad.append("no test case in " + report)
     else:
-        bad += 1
-        names.append(case.get("name", "?").replace(" ", "_"))
-print(ok, bad, skip, *names)
+        for case in ET.parse(report).getroot().iter("testcase"):
+            name = case.get("name", "?")
+            status = case.get("status", "")
+            skipped = case.find("skipped")
+            own = os.path.join(folder, name + ".xml") if folder else None
+            if own and os.path.isfile(own):
+                o, b, s = gtest_cases(own, name + ": ")
+                ok += o; bad += b; skip += s
+                if status != "run" and not b:
+                    bad.append(name)
+            elif status == "run":
+                ok.append(name)
+            elif status == "disabled" or (status == "notrun" and skipped is not None and
+                                          skipped.get("message") == "SKIP_REGULAR_EXPRESSION_MATCHED"):
+                skip.append(name)
+            else:
+                bad.append(name)
+except (ET.ParseError, OSError) as e:
+    bad.append("unreadable report %s (%s)" % (report, e))
+print(len(ok), len(bad), len(skip))
+print(" ".join(n.replace(" ", "_") for n in bad))
+print(" ".join(n.replace(" ", "_") for n in skip))
 EOF
 )
+  if [ -z "$out" ]; then
+    failed=$((failed + 1)); failures+=("$current_preset: could not count $report"); return 0
+  fi
+  { read -r ok bad skip; read -r bad_names; read -r skip_names; } <<<"$out"
   passed=$((passed + ok))
   failed=$((failed + bad))
   skipped=$((skipped + skip))
-  for n in $names; do failures+=("$current_preset: $n"); done
+  for n in $bad_names; do failures+=("$current_preset: $n"); done
+  for n in $skip_names; do skips+=("$current_preset: $n"); done
 }
+
+# The GoogleTest reports of the Windows test executables (see cmake/SpeclineTesting.cmake).
+gtest_reports() { printf '%s' "$root/build/$1/gtest-reports"; }
 
 run_ctest() {  # run_ctest <preset> <tag> <ctest args...>
   local preset=$1 tag=$2
@@ -132,7 +183,29 @@ run_ctest() {  # run_ctest <preset> <tag> <ctest args...>
   local report="$root/build/$preset/ctest-$tag.xml"
   rm -f "$report"
   ctest --preset "$preset" --no-tests=ignore --output-junit "$report" "$@"
-  count_junit "$report"
+  if [ "$preset" = windows ]; then
+    count_report ctest "$report" "$(gtest_reports "$preset")"
+  else
+    count_report ctest "$report"
+  fi
+}
+
+# The Linux host tool runs the Windows program under Wine and compares its reply with the Linux
+# program's. It needs both builds, so it runs here, in this phase's Wine prefix and server, and
+# counts with the Windows tests; ctest of the linux preset leaves it out.
+run_wine_comparison() {
+  local host_tests=$root/build/linux/bin/host_tests exe=$root/build/windows/bin/specline.exe
+  local name=RunTest.WindowsProgramUnderWineGivesTheSameReply
+  local report=$root/build/windows/wine-comparison.xml
+  if [ ! -x "$host_tests" ] || [ ! -x "$root/build/linux/bin/specline-host" ] || [ ! -f "$exe" ]; then
+    log "$name: skipped, it needs build/linux (host_tests, specline-host) and $exe"
+    skipped=$((skipped + 1)); skips+=("windows: $name (no linux build)")
+    return
+  fi
+  rm -f "$report"
+  env "${wine_env[@]}" SPECLINE_HOST_TEST_EXE="$exe" "$host_tests" --gtest_filter="$name" \
+    --gtest_output="xml:$report" </dev/null
+  count_report gtest "$report"
 }
 
 run_preset() {
@@ -165,7 +238,10 @@ run_preset() {
   # cmake/wine-run.sh runs every test executable in this same prefix
   [ "$preset" = windows ] && export SPECLINE_WINEPREFIX=$wineprefix
   phase "$preset: tests"
+  # reports of an earlier run would be counted again
+  [ "$preset" = windows ] && rm -rf "$(gtest_reports "$preset")"
   run_ctest "$preset" batch -LE gui
+  [ "$preset" = windows ] && run_wine_comparison
   phase_end
 
   phase "$preset: gui tests"
@@ -196,10 +272,11 @@ done
 log "timings"
 printf '   %s\n' "${timings[@]}"
 printf '   %-28s %5ds\n' "total" $((SECONDS - total_start))
-[ "$skipped" -eq 0 ] || log "$skipped tests skipped"
 if [ ${#failures[@]} -gt 0 ]; then
   log "failed"
   printf '   %s\n' "${failures[@]}"
 fi
+echo "$skipped tests skipped"
+[ ${#skips[@]} -eq 0 ] || printf '   %s\n' "${skips[@]}"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

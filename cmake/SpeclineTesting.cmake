@@ -14,22 +14,32 @@ else()
   include(GoogleTest)
 endif()
 
-# specline_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# specline_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#                    [CTEST_FILTER <gtest filter>])
 #
 # Natively every test case becomes its own CTest test. A Windows test executable runs under
 # Wine (through CMAKE_CROSSCOMPILING_EMULATOR) and is registered as one CTest test, since each
-# Wine start costs about a second.
+# Wine start costs about a second; it writes a report of its own cases to
+# <build>/gtest-reports/<name>.xml, from which test.sh counts them, skipped cases included.
+# CTEST_FILTER leaves cases out of the native registration (test.sh runs those itself).
 function(specline_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CTEST_FILTER" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SPECLINE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "windows;${ARG_LABELS}")
+    # Wine shows the Linux root as drive Z:, and GoogleTest on Windows wants a Windows path.
+    set_tests_properties(${name} PROPERTIES
+      LABELS "windows;${ARG_LABELS}"
+      ENVIRONMENT "GTEST_OUTPUT=xml:Z:${CMAKE_BINARY_DIR}/gtest-reports/${name}.xml")
   else()
+    set(filter)
+    if(ARG_CTEST_FILTER)
+      set(filter TEST_FILTER "${ARG_CTEST_FILTER}")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         TEST_LIST ${name}_TESTS)
+                         TEST_LIST ${name}_TESTS ${filter})
     # gtest_discover_tests of CMake 3.25 splits a list-valued property, so the labels are set by
     # a script of our own that CTest runs after the discovery.
     set(labels linux ${ARG_LABELS})
