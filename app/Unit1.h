@@ -86,6 +86,7 @@ class TForm1 final : private platform::WindowEvents {
   std::u16string ExchangeFile() const;
 
   std::u16string programPath_;
+  bool unreadableDatFile_ = false;  // the settings file is there but could not be read
   std::vector<std::u16string> args_;
   TDialogWindowFactory makeDialogWindow_;
   std::unique_ptr<platform::Window> window_;

@@ -31,9 +31,13 @@ void TForm1::OpenDatFile() {
   window.MoveTo(kDefaultLeft, kDefaultTop);
   SetDefaultPresets(presets);
 
+  unreadableDatFile_ = false;
   if (!CheckFileExists(DatFile)) return;
   platform::LoadedText file = platform::LoadTextLines(DatFile);
-  if (!file.ok) return;
+  if (!file.ok) {
+    unreadableDatFile_ = true;
+    return;
+  }
 
   // Values stand as read, without range checks; a short file leaves the rest at the defaults.
   int32_t left = kDefaultLeft;
@@ -67,6 +71,9 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
+  // A settings file this run could not read may still hold its user's presets (a file only its
+  // owner's other account may read, say); writing the defaults over it would lose them.
+  if (unreadableDatFile_) return;
   platform::Window& window = *Window();
   std::vector<std::u16string> lines;
   lines.reserve(kSettingsLines);

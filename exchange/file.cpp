@@ -1,8 +1,9 @@
 // The file side of TJGdata: loading the exchange file into the parser, the output buffer, the
 // reset of the output attribute state, and writing the buffer back over the exchange file.
 //
-// Nothing here reports a failure: a file that cannot be read leaves the defaults, a file that
-// cannot be written is deleted where it exists, and the run goes on.
+// Nothing here reports a failure: a file that cannot be read leaves the defaults, a reply that
+// cannot be written anyhow has the request deleted where it exists (the host must not read its
+// own request back as the reply), and the run goes on.
 #include <algorithm>
 #include <exception>
 #include <span>
@@ -35,15 +36,18 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 }
 
 bool TJGdata::SaveTempFile(std::u16string_view fn) {
+  // The exchange file is the program's own and the host waits for the reply in it, so one its
+  // user made read-only gets the reply all the same.
+  constexpr bool kReplaceReadOnly = true;
   bool written = false;
   try {
     if (t_MemN <= 0) {
       const std::u16string quit[] = {u"hq"};
-      written = platform::SaveTextLines(fn, quit, MojiCode);
+      written = platform::SaveTextLines(fn, quit, MojiCode, kReplaceReadOnly);
     } else {
       const size_t count = std::min(static_cast<size_t>(t_MemN), t_Mem.size());
       written = platform::SaveTextLines(fn, std::span<const std::u16string>(t_Mem.data(), count),
-                                        MojiCode);
+                                        MojiCode, kReplaceReadOnly);
     }
   } catch (const std::exception&) {
     written = false;

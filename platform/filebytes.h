@@ -1,5 +1,5 @@
-// Whole files as bytes, by UTF-16 path (wide on Windows, UTF-8 on Linux), so folders with
-// Japanese names work on both systems.
+// Whole files as bytes, by UTF-16 path (wide on Windows, bytes on Linux through
+// support/native_path.h), so folders with Japanese or odd names work on both systems.
 #pragma once
 
 #include <filesystem>
@@ -12,18 +12,41 @@ namespace platform::detail {
 
 // The whole content of a file; nothing when it cannot be opened or read (missing, a folder, no
 // read access, locked by another program). While it is read, other writers are shut out on
-// Windows.
+// Windows. A pipe is opened without waiting for a writer.
 std::optional<std::string> ReadWholeFile(std::u16string_view path);
 
-// Replaces the file's content by bytes without ever leaving a half-written file: the bytes go to
-// a new file of a unique name in the same folder, which is then renamed over the target. False
-// (with the temporary file removed and the target untouched) when anything fails, also when the
-// target is read-only or a folder.
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes);
+// What to do with a target its user has made read-only: keep it (a settings file), or replace
+// it all the same (the exchange file, which belongs to the program and which the host reads).
+// A replaced file keeps its permissions, but one replaced all the same becomes readable and
+// writable for its owner (on Windows: loses its read-only attribute), so the reply can be read.
+enum class ReadOnlyTarget { Keep, Replace };
 
-// The name of the temporary file for one attempt at replacing `target`, beside it: the process
-// id tells processes apart, a counter and the clock the attempts of one process.
+// Replaces the file's content by bytes.
+//
+// A regular file, or a new one, is replaced without ever being left half-written: the bytes go to
+// a new file of a unique name in the same folder, which is then renamed over the target (on
+// Windows, with a few retries while a scanner or indexer holds the target). Where that is
+// impossible although the target may be written (a folder its user may not write, a shared
+// folder whose sticky bit keeps others' files), the target is rewritten in place, which cannot
+// promise the same. Through a symbolic link the file it names is written. A character device
+// (/dev/null, say) is written through, a pipe only when a reader waits; anything else (a folder,
+// a socket) is left alone.
+//
+// False when the bytes could not all be written; the target is then as it was, except after a
+// failed in-place rewrite. Temporary files of earlier runs that were killed meanwhile are removed
+// (see IsStaleTemporaryOf).
+bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                         ReadOnlyTarget readOnly = ReadOnlyTarget::Keep);
+
+// The name of the temporary file for one attempt at replacing `target`, beside it:
+// "<target's name>.<process id>-<counter>-<clock>.tmp". The process id tells processes apart, a
+// counter and the clock the attempts of one process.
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, unsigned attempt);
+
+// Whether `candidate` (a file name in the target's folder) is a temporary file of a replacement
+// of `target` by a process that no longer runs: only a name of exactly that form qualifies.
+bool IsStaleTemporaryOf(const std::filesystem::path& target,
+                        const std::filesystem::path& candidate);
 
 // The temporary file is created exclusively; a name that is taken already (by another writer)
 // costs one attempt, and after this many ReplaceFileContents gives up.
@@ -34,7 +57,18 @@ using TemporaryNamer =
 
 // ReplaceFileContents with the temporary names made by `nameFor` (TemporaryNameFor above in
 // the program), attempt 0 first.
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+bool ReplaceFileContents(std::u16string_view path, std::string_view bytes, ReadOnlyTarget readOnly,
                          const TemporaryNamer& nameFor);
+
+// --- shared by the system's own parts --------------------------------------------------------
+
+// The system's form of a path; throws std::invalid_argument when the text names no file.
+std::filesystem::path ToNativePath(std::u16string_view path);
+
+// Removes the stale temporary files of target's earlier replacements (IsStaleTemporaryOf).
+void RemoveStaleTemporaries(const std::filesystem::path& target);
+
+// Whether the process with this id still runs (or may: when in doubt, yes).
+bool ProcessRuns(unsigned long id);
 
 }  // namespace platform::detail

@@ -187,7 +187,8 @@ LoadedText LoadTextLines(std::u16string_view path) {
   return loaded;
 }
 
-bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom) {
+bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom,
+                   bool replaceReadOnly) {
   try {
     std::size_t units = 0;
     for (const std::u16string& line : lines) units += line.size() + 2;
@@ -210,7 +211,9 @@ bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lin
       }
       bytes = EncodeLegacy(text);
     }
-    return detail::ReplaceFileContents(path, bytes);
+    return detail::ReplaceFileContents(
+        path, bytes,
+        replaceReadOnly ? detail::ReadOnlyTarget::Replace : detail::ReadOnlyTarget::Keep);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -32,8 +32,11 @@ struct LoadedText {
 LoadedText LoadTextLines(std::u16string_view path);
 
 // False when the file could not be written completely; the target is then left as it was and
-// the temporary file removed (the caller decides what to do with the target).
-bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom);
+// the temporary file removed (the caller decides what to do with the target). A target its user
+// made read-only is kept unless `replaceReadOnly`. Devices, pipes and folders where no new file
+// may be made: see ReplaceFileContents in filebytes.h.
+bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom,
+                   bool replaceReadOnly = false);
 
 // The legacy code page conversions on their own, for callers that deal in bytes.
 std::u16string DecodeLegacy(std::string_view bytes);

@@ -22,8 +22,12 @@ namespace {
 
 constexpr char32_t kEscapeBase = 0xDC00;  // byte b >= 0x80 travels as U+DC00 + b
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {

@@ -175,13 +175,24 @@ TEST_F(ProgramRunTest, LockedExchangeFileStaysAsItWas) {
   EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
 }
 
-TEST_F(ProgramRunTest, ReadOnlyExchangeFileIsReadButNotReplaced) {
-  const std::string request = Data("request_five.txt");
-  WriteBytes(exchange, request);
+// The host waits for the reply in its exchange file, read-only or not.
+TEST_F(ProgramRunTest, ReadOnlyExchangeFileGetsTheReply) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  WriteBytes(settings, Data("plain_path.dat"));
   ASSERT_TRUE(SetFileAttributesW(exchange.c_str(), FILE_ATTRIBUTE_READONLY));
   Run({u"2"});
-  SetFileAttributesW(exchange.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(ReadBytes(exchange), request);
+  EXPECT_EQ(ReadBytes(exchange), Data("reply_five_2.txt"));
+  EXPECT_EQ(GetFileAttributesW(exchange.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// A read-only settings file is its user's choice: it is kept as it is.
+TEST_F(ProgramRunTest, ReadOnlySettingsFileIsKept) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  WriteBytes(settings, Data("values_lf.dat"));
+  ASSERT_TRUE(SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_READONLY));
+  Run({u"2"});
+  SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes(settings), Data("values_lf.dat"));
 }
 #else
 // A display that does not exist: a batch run must not even try to reach it.

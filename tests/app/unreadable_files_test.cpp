@@ -153,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                                           "10 0 10 10", "10 10 0 10", "0 10 0 20"}),
                                kReadWrite}},
         // Not read: the attribute commands of the default context (no width, since no width
-        // line was read) and no entity, since no point was picked. The reply keeps the mode.
+        // line was read) and no entity, since no point was picked. The exchange file is the
+        // program's own and the host reads the reply in it: its owner may read and write it.
         ExchangeCase{"WriteOnly", kWriteOnly,
-                     FileAfter{CrLfLines({"lg0", "ly0", "lc1", "lt1"}), kWriteOnly}},
-        // Neither read nor replaced: the request is deleted, so that the host does not take it
-        // for a reply.
-        ExchangeCase{"NoAccess", kNoAccess, std::nullopt}),
+                     FileAfter{CrLfLines({"lg0", "ly0", "lc1", "lt1"}), kReadWrite}},
+        ExchangeCase{"NoAccess", kNoAccess,
+                     FileAfter{CrLfLines({"lg0", "ly0", "lc1", "lt1"}), kReadWrite}}),
     CaseName<ExchangeCase>);
 
 // ---- The settings file -----------------------------------------------------------------------
@@ -206,12 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Readable", kReadWrite, kDefaultContext + CrLfLines({"1000 0 1100 0"}),
                      FileAfter{Data("plain_path.dat"), kReadWrite}},
         // Not read: preset 1 is 二重線 (a double line) of width 10, so two lines 5 to either
-        // side of the segment, the left one first. The defaults are written back into the file,
-        // which keeps its mode.
+        // side of the segment, the left one first. The file may hold an earlier run's presets,
+        // so it is kept as it was, not overwritten with the defaults, and not deleted.
         SettingsCase{"WriteOnly", kWriteOnly,
                      kDefaultContext + CrLfLines({"1000 5 1100 5", "1000 -5 1100 -5"}),
-                     FileAfter{Data("first_run.dat"), kWriteOnly}},
-        // Neither read nor replaced: kept as it was, since it may hold an earlier run's presets.
+                     FileAfter{Data("plain_path.dat"), kWriteOnly}},
         SettingsCase{"NoAccess", kNoAccess,
                      kDefaultContext + CrLfLines({"1000 5 1100 5", "1000 -5 1100 -5"}),
                      FileAfter{Data("plain_path.dat"), kNoAccess}}),

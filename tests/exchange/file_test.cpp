@@ -451,25 +451,29 @@ TEST(ExchangeFile, AFileThatCannotBeCreatedIsNoError) {
   EXPECT_EQ(d.t_Mem[0], u"ci 0 0 1");
 }
 
-// A read-only exchange file cannot be replaced. Where the system lets a read-only file be
-// deleted (Linux, given a writable folder) it is deleted, so that the host finds no stale
-// request as the reply; where it does not (Windows), it stays as it was.
-TEST(ExchangeFile, AReadOnlyFileIsDeletedWhereDeletionSucceeds) {
+// The exchange file is the program's own and the host waits for the reply in it: one its user
+// made read-only gets the reply all the same, readable and writable again for its owner.
+TEST(ExchangeFile, AReadOnlyFileGetsTheReply) {
   TempDir dir;
   const auto path = dir.Path("JWC_TEMP.TXT");
   WriteBytes(path, "request\r\n");
+#ifdef _WIN32
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+#else
   std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
+#endif
   TJGdata d;
   d.SendMem(u"ci 0 0 1");
-  EXPECT_FALSE(d.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+  d.SaveTempFile(dir.File("JWC_TEMP.TXT"));
+  EXPECT_EQ(ReadBytes(path), "ci 0 0 1\r\n");
 #ifdef _WIN32
-  EXPECT_EQ(ReadBytes(path), "request\r\n");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add);
+  EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 #else
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 #endif
   EXPECT_EQ(d.t_MemN, 1);
 }

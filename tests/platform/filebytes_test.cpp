@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::detail::kTemporaryNameAttempts;
 using platform::detail::ReplaceFileContents;
+constexpr auto Keep = platform::detail::ReadOnlyTarget::Keep;
 using platform::detail::TemporaryNameFor;
 using platform_test::ReadBytes;
 using platform_test::TestFolder;
@@ -65,7 +66,7 @@ TEST(ReplaceFileContents, TakenTemporaryNameCostsOneAttempt) {
   WriteBytes(target, "old\r\n");
   ScriptedNames names{{folder.path() / "a.tmp", folder.path() / "b.tmp"}, {}};
   for (const fs::path& taken : names.taken) WriteBytes(taken, "another writer's");
-  ASSERT_TRUE(ReplaceFileContents(target.u16string(), "new\r\n", std::ref(names)));
+  ASSERT_TRUE(ReplaceFileContents(target.u16string(), "new\r\n", Keep, std::ref(names)));
   EXPECT_EQ(ReadBytes(target), "new\r\n");
   // Another writer's files are neither overwritten nor removed.
   for (const fs::path& taken : names.taken) EXPECT_EQ(ReadBytes(taken), "another writer's");
@@ -84,7 +85,7 @@ TEST(ReplaceFileContents, GivesUpWhenEveryNameIsTaken) {
     attempts.push_back(attempt);
     return taken;
   };
-  EXPECT_FALSE(ReplaceFileContents(target.u16string(), "new\r\n", alwaysTaken));
+  EXPECT_FALSE(ReplaceFileContents(target.u16string(), "new\r\n", Keep, alwaysTaken));
   EXPECT_EQ(ReadBytes(target), "old\r\n");
   EXPECT_EQ(ReadBytes(taken), "another writer's");
   EXPECT_EQ(folder.entries(), (Names{u"JWC_TEMP.TXT", u"taken.tmp"}));
@@ -102,7 +103,7 @@ TEST(ReplaceFileContents, NoSecondAttemptWhereNoFileCanBeMade) {
     attempts.push_back(attempt);
     return folder.path() / "missing" / "x.tmp";
   };
-  EXPECT_FALSE(ReplaceFileContents(target.u16string(), "new\r\n", inMissingFolder));
+  EXPECT_FALSE(ReplaceFileContents(target.u16string(), "new\r\n", Keep, inMissingFolder));
   EXPECT_EQ(ReadBytes(target), "old\r\n");
   EXPECT_EQ(attempts, (std::vector<unsigned>{0}));
 }
@@ -121,7 +122,7 @@ TEST(ReplaceFileContents, FailedRenameRemovesTheTemporaryFile) {
     temporary = TemporaryNameFor(forTarget, attempt);
     return temporary;
   };
-  EXPECT_FALSE(ReplaceFileContents(target.u16string(), "new\r\n", folderAppears));
+  EXPECT_FALSE(ReplaceFileContents(target.u16string(), "new\r\n", Keep, folderAppears));
   EXPECT_FALSE(temporary.empty());
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_EQ(folder.entries(), (Names{u"JWC_TEMP.TXT"}));

@@ -28,14 +28,14 @@ TEST(NativePath, PlainNamesGoBothWays) {
 
 struct BytesCase {
   const char* name;
-  std::string bytes;     // the name as the system has it
-  std::u16string text;   // the name as the program holds it
+  std::string bytes;    // the name as the system has it
+  std::u16string text;  // the name as the program holds it
 };
 
 // Each byte outside well-formed UTF-8 travels as U+DC00 + byte; everything else is plain UTF-8.
 const BytesCase kBytesCases[] = {
     {"Ascii", "/opt/specline", u"/opt/specline"},
-    {"Japanese", "/\xE7\xB7\x9A", u"/線"},  // U+7DDA = E7 B7 9A
+    {"Japanese", "/\xE7\xB7\x9A", u"/線"},                          // U+7DDA = E7 B7 9A
     {"OutsideTheBasicPlane", "\xF0\x9D\x84\x9E", u"\xD834\xDD1E"},  // U+1D11E
     {"Latin1Folder", "/caf\xE9 dir", u"/caf\xDCE9 dir"},
     {"LoneContinuationByte", "a\x80z", u"a\xDC80z"},
@@ -68,10 +68,10 @@ TEST(NativePath, RefusesSurrogatesThatStandForNoByte) {
 
 // The file routines find and delete a file in a folder whose name is not UTF-8.
 TEST(NativePath, FileRoutinesWorkInAFolderThatIsNotUtf8) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("specline-caf\xE9-" + std::to_string(std::chrono::steady_clock::now()
-                                                                    .time_since_epoch()
-                                                                    .count()));
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("specline-caf\xE9-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::create_directory(folder);
   std::ofstream(folder / "JWC_TEMP.TXT") << "hq\r\n";
   const std::u16string file = PathText(folder / "JWC_TEMP.TXT");
