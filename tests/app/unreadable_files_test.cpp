@@ -216,4 +216,27 @@ INSTANTIATE_TEST_SUITE_P(
                      FileAfter{Data("plain_path.dat"), kNoAccess}}),
     CaseName<SettingsCase>);
 
+// ---- A folder the user may not write -----------------------------------------------------------
+
+// The files beside the program may be written, the folder may not: no temporary file can be made
+// there, so both files are rewritten in place rather than left as they were (the host would read
+// its own request back as the reply).
+TEST_F(OrdinaryUserRun, FolderThatMayNotBeWrittenStillGetsBothFiles) {
+  // The same run in the folder as it is gives the reply to expect.
+  Place(exchange, Data("request_five.txt"), kReadWrite);
+  Place(settings, Data("values_lf.dat"), kReadWrite);
+  RunPolyline();
+  const std::string reply = ReadBytes(exchange);
+  ASSERT_EQ(reply.rfind(CrLfLines({"lg2", "ly5", "lc3", "lt2", "lw4"}), 0), 0u) << reply;
+
+  Place(exchange, Data("request_five.txt"), kReadWrite);
+  Place(settings, Data("values_lf.dat"), kReadWrite);
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  RunPolyline();
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  ExpectFile(exchange, FileAfter{reply, kReadWrite});
+  ExpectFile(settings, FileAfter{Data("values_saved.dat"), kReadWrite});
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+}
+
 }  // namespace
