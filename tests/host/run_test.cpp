@@ -3,7 +3,6 @@
 // A small shell script stands in for the program where the test needs to see what it got; the
 // real program is compared with a direct run of it.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -228,10 +227,7 @@ TEST_P(RunFailureTest, FailsWithOneLineAndCleansUp) {
   const std::string noted = fs::exists(groupFile) ? ReadBytes(groupFile) : "";
   if (!noted.empty()) {
     const pid_t group = static_cast<pid_t>(std::stol(noted));
-    if (!GroupEnds(group)) {
-      ADD_FAILURE() << "the program's processes are still running";
-      kill(-group, SIGKILL);  // so that they do not outlive the test
-    }
+    EXPECT_TRUE(GroupEnds(group)) << "the program's processes are still running";
   }
 }
 
