@@ -18,8 +18,9 @@ Nothing waits a fixed time: every step waits, within a generous limit, for what 
     list by waiting for it to open and close, typing by waiting for the edit to hold the text.
   - Linux (FLTK): the toolkit handles the X events of its one connection in order, so a click has
     moved the focus before the keys behind it arrive. What typing produced is read back through
-    the clipboard (Ctrl+A, Ctrl+C in the edit), which also shows every key before it was handled;
-    an opened list is an override-redirect window, waited for until it appears and goes.
+    the clipboard (Ctrl+A, Ctrl+C in the edit); being made by keys too, the copy comes only after
+    every key typed before it was handled. An opened list is an override-redirect window, waited
+    for until it appears and until it goes.
   - The end: the process has ended, then the files are compared.
 
 No window manager runs under plain Xvfb: the close request of the title bar is sent as the
