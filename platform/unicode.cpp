@@ -1,50 +1,9 @@
-// UTF-8 and UTF-16 conversions, written out because they are small and must never fail.
+// The decoders of the text files; the code points themselves come from support/utf.h.
 #include "unicode.h"
 
 #include <cstdint>
 
 namespace platform::detail {
-
-namespace {
-
-bool IsHighSurrogate(char32_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
-}
-
-void AppendCodePoint(char32_t cp, std::u16string& out) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
-// The shape of a well-formed UTF-8 sequence by its first byte: how many bytes follow and the
-// range the second byte must lie in (the later ones always lie in 80..BF). The narrowed second
-// ranges shut out overlong forms, surrogates and code points above U+10FFFF.
-struct Utf8Lead {
-  int trailing = -1;  // -1: the byte cannot start a sequence
-  std::uint8_t secondLow = 0x80;
-  std::uint8_t secondHigh = 0xBF;
-};
-
-Utf8Lead ClassifyLead(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
-  if (b == 0xE0) return {2, 0xA0, 0xBF};
-  if (b == 0xED) return {2, 0x80, 0x9F};
-  if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
-  if (b == 0xF0) return {3, 0x90, 0xBF};
-  if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
-  if (b == 0xF4) return {3, 0x80, 0x8F};
-  return {};
-}
-
-}  // namespace
 
 std::size_t AppendUtf8Decoded(std::string_view bytes, bool last, std::u16string& out) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -57,7 +16,7 @@ std::size_t AppendUtf8Decoded(std::string_view bytes, bool last, std::u16string&
       ++i;
       continue;
     }
-    const Utf8Lead lead = ClassifyLead(b0);
+    const unicode::Utf8Lead lead = unicode::ClassifyUtf8Lead(b0);
     if (lead.trailing < 0) {
       out.push_back(kReplacementChar);
       ++i;
@@ -80,7 +39,7 @@ std::size_t AppendUtf8Decoded(std::string_view bytes, bool last, std::u16string&
       ++taken;
     }
     if (taken == lead.trailing) {
-      AppendCodePoint(cp, out);
+      unicode::AppendUtf16(cp, out);
     } else {
       out.push_back(kReplacementChar);
     }
@@ -104,34 +63,6 @@ std::size_t AppendUtf16Decoded(std::string_view bytes, bool bigEndian, bool last
   if (!last) return bytes.size() - 1;
   out.push_back(kReplacementChar);
   return bytes.size();
-}
-
-void AppendUtf8Encoded(std::u16string_view text, std::string& out) {
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char32_t cp = text[i];
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-      continue;
-    }
-    if (IsHighSurrogate(cp) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-      ++i;
-    } else if (IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
-      cp = kReplacementChar;
-    }
-    if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    }
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 }  // namespace platform::detail

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "utf.h"
+
 namespace platform::detail {
 
-inline constexpr char16_t kReplacementChar = u'\uFFFD';
+using unicode::kReplacementChar;
 
 // The decoders take a file piece by piece. They append the text of bytes to out and return how
 // many bytes they used: all of them when `last`; otherwise a character cut off at the end stays
@@ -21,8 +23,7 @@ std::size_t AppendUtf8Decoded(std::string_view bytes, bool last, std::u16string&
 std::size_t AppendUtf16Decoded(std::string_view bytes, bool bigEndian, bool last,
                                std::u16string& out);
 
-// Appends the UTF-8 form of text; an unpaired surrogate, which UTF-8 cannot carry, becomes the
-// three bytes of U+FFFD.
-void AppendUtf8Encoded(std::u16string_view text, std::string& out);
+// Appends the UTF-8 form of text; an unpaired surrogate becomes U+FFFD.
+using unicode::AppendUtf8Encoded;
 
 }  // namespace platform::detail
