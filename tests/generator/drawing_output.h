@@ -9,6 +9,7 @@
 
 #include "JwwGaibu.h"
 #include "SpecialLine.h"
+#include "segment_limit.h"
 
 namespace generator_test {
 
@@ -46,7 +47,7 @@ struct Run {
   int32_t ltyp = -1;
   double pitch = 10.0;
   double width = 10.0;
-  int32_t limit = 98;
+  int32_t limit = kMaxSegments;  // the whole polyline
 };
 
 TPresets PresetsFor(int32_t ltyp, double pitch, double width);
