@@ -1,6 +1,6 @@
-// Two to five lines parallel to the path. Each side line is its segment moved
-// sideways and cut or extended to the neighbouring segments' lines on the same side, so that it
-// runs as one chain along the whole path; the path's two ends are cut square.
+// Two to five lines parallel to the path. Each side line is its segment moved sideways and cut or
+// extended to the neighbouring segments' lines on the same side, so that it runs as one chain
+// along the whole path; the path's two ends are cut square.
 #include <array>
 #include <cmath>
 #include <numbers>

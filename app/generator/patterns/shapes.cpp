@@ -1,5 +1,5 @@
-// Chains of closed shapes, one per pitch, centred on each segment on its own. Each
-// shape keeps a margin of a tenth of the pitch at both ends of its pitch.
+// Chains of closed shapes, one per pitch, centred on each segment on its own. Each shape keeps a
+// margin of a tenth of the pitch at both ends of its pitch.
 #include <array>
 #include <span>
 

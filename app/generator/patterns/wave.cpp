@@ -1,7 +1,7 @@
-// Semicircles on either side of the path and the two waves. Circular arcs are found
-// once per segment from three points of its frame and then placed at every repeat; the
-// half-ellipse wave is written directly as two half ellipses per pitch. The lead-out is worked
-// out backwards from the segment's end, not from the last repeat.
+// Semicircles on either side of the path and the two waves. Circular arcs are found once per
+// segment from three points of its frame and then placed at every repeat; the half-ellipse wave
+// is written directly as two half ellipses per pitch. The lead-out is worked out backwards from
+// the segment's end, not from the last repeat.
 #include <array>
 #include <cmath>
 #include <numbers>

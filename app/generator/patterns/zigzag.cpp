@@ -1,5 +1,5 @@
-// Zigzags. Each stroke is a vector of the segment's frame drawn from the pen, which
-// then moves to the stroke's end; the lead-out starts where the last stroke ended.
+// Zigzags. Each stroke is a vector of the segment's frame drawn from the pen, which then moves to
+// the stroke's end; the lead-out starts where the last stroke ended.
 #include <array>
 #include <optional>
 
