@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "MyFunc.h"
 #include "dialog_logic.h"
+#include "exchange_file_name.h"
 #include "program_path.h"
+#include "segment_limit.h"
+#include "settings_file.h"
+#include "textfile.h"
 
 std::u16string ExeDir;
-
-namespace {
-constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
-}
 
 TRunMode RunModeFromArguments(const std::vector<std::u16string>& args) {
   if (args.empty()) return TRunMode::Dialog;
@@ -58,7 +59,7 @@ void TForm1::FormShow() {
       RunBatch(1);
       break;
     case TRunMode::Polyline:
-      RunBatch(98);
+      RunBatch(kMaxSegments);
       break;
     case TRunMode::Dialog:
       ShowDialog();
@@ -87,6 +88,33 @@ void TForm1::ShowDialog() {
 void TForm1::FormClose() {
   JG.reset();
   SaveDatFile();
+}
+
+void TForm1::OpenDatFile() {
+  TSettings settings;  // the defaults, which stand when the file is missing or unreadable
+  unreadableDatFile_ = false;
+  if (CheckFileExists(DatFile)) {
+    const platform::LoadedText file = platform::LoadTextLines(DatFile);
+    if (file.ok) {
+      settings = SettingsFromLines(file.lines);
+    } else {
+      unreadableDatFile_ = true;
+    }
+  }
+  presets = settings.presets;
+  Window()->MoveTo(settings.left, settings.top);
+}
+
+void TForm1::SaveDatFile() {
+  // A settings file this run could not read may still hold its user's presets (a file only its
+  // owner's other account may read, say); writing the defaults over it would lose them.
+  if (unreadableDatFile_) return;
+  const platform::Window& window = *Window();
+  const TSettings settings{.left = window.Left(), .top = window.Top(), .presets = presets};
+  // A settings file that cannot be replaced (write-protected by its user, a full disk) is kept
+  // as it is: the save never tears it, so it still holds the presets of an earlier run, which
+  // deleting it would lose.
+  platform::SaveTextLines(DatFile, SettingsToLines(settings), true);
 }
 
 void TForm1::Button1Click() {

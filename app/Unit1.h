@@ -65,7 +65,8 @@ class TForm1 final : private platform::WindowEvents {
   void Button1Click();  // OK: store the rows and close
   void Button2Click();  // Cancel: close, keeping the presets as loaded
 
-  // The settings file (settings_file.cpp).
+  // The settings file beside the program (its layout: settings_file.h). A missing or unreadable
+  // file leaves the defaults; a file that could not be read is not written over on close.
   void OpenDatFile();
   void SaveDatFile();
 

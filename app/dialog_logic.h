@@ -4,17 +4,20 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "SpecialLine.h"
+#include "pattern_table.h"
 #include "window.h"
 
-// The fifteen patterns, in the order of their index in ltyp.
-inline constexpr std::array<std::u16string_view, 15> kPatternCaptions = {
-    u"二重線",          u"三重線", u"四重線",       u"五重線",       u"／＼(上半分)",
-    u"＼／(下半分)",    u"／＼／", u"半円(上半分)", u"半円(下半分)", u"波線",
-    u"波線(1/2楕円弧)", u"□□□",    u"◇◇◇",          u"○○○",          u"○○○(重なり)",
-};
+// The captions of the pattern list, in the order of their index in ltyp (from the pattern
+// table).
+inline constexpr std::array<std::u16string_view, kPatternCount> kPatternCaptions = [] {
+  std::array<std::u16string_view, kPatternCount> captions{};
+  for (size_t i = 0; i < captions.size(); ++i) captions[i] = kPatternTable[i + 1].caption;
+  return captions;
+}();
 
 // "(図寸mm)" when the host declared paper-size lengths, "(実寸mm)" otherwise.
 std::u16string_view UnitLabelText(bool zusun);

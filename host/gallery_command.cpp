@@ -6,10 +6,13 @@
 
 #include "JwwGaibu.h"
 #include "SpecialLine.h"
+#include "exchange_file_name.h"
 #include "exchange_files.h"
 #include "file_bytes.h"
+#include "pattern_table.h"
 #include "scene_from_exchange.h"
 #include "scratch_folder.h"
+#include "segment_limit.h"
 #include "svg_picture.h"
 #include "utf8.h"
 #include "xml_writer.h"
@@ -21,7 +24,7 @@ constexpr double kPitch = 10.0;
 constexpr double kWidth = 8.0;
 
 constexpr int kColumns = 4;
-constexpr int kPanels = 16;  // the plain path and the fifteen patterns
+constexpr int kPanels = static_cast<int>(kPatternTable.size());  // one a row, from -1
 constexpr double kPanelWidth = 300.0;
 constexpr double kDrawingHeight = 210.0;
 constexpr double kCaptionHeight = 50.0;
@@ -41,12 +44,10 @@ void AddGuide(Scene& scene, const std::vector<Point>& path) {
 
 }  // namespace
 
-const std::array<std::string_view, 15>& PatternCaptions() {
-  static constexpr std::array<std::string_view, 15> kCaptions = {
-      "二重線",          "三重線", "四重線",       "五重線",       "／＼(上半分)",
-      "＼／(下半分)",    "／＼／", "半円(上半分)", "半円(下半分)", "波線",
-      "波線(1/2楕円弧)", "□□□",    "◇◇◇",          "○○○",          "○○○(重なり)"};
-  return kCaptions;
+std::string PanelCaption(int pattern) {
+  const PatternRow* row = FindPattern(pattern);
+  if (row == nullptr || row->family == PatternFamily::Plain) return "plain path";
+  return ToUtf8(row->caption);
 }
 
 std::vector<Point> GalleryPath() {
@@ -77,19 +78,15 @@ Scene PatternScene(int pattern, const std::vector<Point>& path, double pitch, do
   }
   request.S_Init();
 
-  TPresets presets;
-  presets.no = 1;
-  presets.ltyp.fill(0);
-  presets.pit.fill(10.0);
-  presets.wid.fill(10.0);
+  TPresets presets;  // preset 1 chosen
   presets.ltyp[1] = pattern;
   presets.pit[1] = pitch;
   presets.wid[1] = width;
-  DrawSpecialLine(request, presets, 98);
+  DrawSpecialLine(request, presets, kMaxSegments);
 
   // The commands go through the exchange file and back, as the host would read them.
   ScratchFolder scratch("specline-gallery-");
-  const auto replyFile = scratch.path() / "JWC_TEMP.TXT";
+  const auto replyFile = scratch.path() / kExchangeFileNameNarrow;
   request.SaveTempFile(PathToU16(replyFile));
   const auto reply = LoadExchangeFile(replyFile);
 
@@ -105,7 +102,8 @@ void GalleryCommand(const std::filesystem::path& picture) {
   for (int panel = 0; panel < kPanels; ++panel) {
     Scene scene;
     AddGuide(scene, path);
-    Scene pattern = PatternScene(panel - 1, path, kPitch, kWidth);
+    const int ltyp = kPatternTable[static_cast<size_t>(panel)].ltyp;
+    Scene pattern = PatternScene(ltyp, path, kPitch, kWidth);
     for (Item& item : pattern.items) scene.items.push_back(std::move(item));
     all.IncludeAll(scene.Extent());
     scenes.push_back(std::move(scene));
@@ -131,7 +129,7 @@ void GalleryCommand(const std::filesystem::path& picture) {
   for (int panel = 0; panel < kPanels; ++panel) {
     const double x = (panel % kColumns) * kPanelWidth;
     const double y = kTitleHeight + (panel / kColumns) * kPanelHeight;
-    const int pattern = panel - 1;
+    const int pattern = kPatternTable[static_cast<size_t>(panel)].ltyp;
     xml.Open("g", {{"class", "panel"}, {"data-pattern", std::to_string(pattern)}});
     xml.Empty("rect", {{"class", "panel-frame"},
                        {"x", Num(x + 4)},
@@ -144,9 +142,7 @@ void GalleryCommand(const std::filesystem::path& picture) {
     const Frame frame(all, PixelBox{x, y + 4, kPanelWidth, kDrawingHeight}, kDrawingMargin);
     WriteScene(xml, scenes[static_cast<size_t>(panel)], frame);
 
-    const std::string caption = pattern < 0
-                                    ? std::string("plain path")
-                                    : std::string(PatternCaptions()[static_cast<size_t>(pattern)]);
+    const std::string caption = PanelCaption(pattern);
     xml.Open("text", {{"class", "caption"},
                       {"x", Num(x + kPanelWidth / 2)},
                       {"y", Num(y + kDrawingHeight + 20)},

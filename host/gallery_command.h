@@ -2,9 +2,8 @@
 // grid of captioned panels.
 #pragma once
 
-#include <array>
 #include <filesystem>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "scene.h"
@@ -15,8 +14,9 @@ namespace host {
 // the gallery's pitch.
 std::vector<Point> GalleryPath();
 
-// The fifteen captions of the dialog's pattern list, index 0 to 14.
-const std::array<std::string_view, 15>& PatternCaptions();
+// The caption of the panel of a pattern index: the dialog's caption of the pattern (from the
+// pattern table), "plain path" for -1.
+std::string PanelCaption(int pattern);
 
 // What the generator draws for the pattern index (-1: the plain path) along the points, with
 // the given pitch and width, as reply items.

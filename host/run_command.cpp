@@ -9,11 +9,13 @@
 #include <string>
 #include <system_error>
 
+#include "exchange_file_name.h"
 #include "file_bytes.h"
 #include "host_error.h"
 #include "process.h"
 #include "render_command.h"
 #include "scratch_folder.h"
+#include "settings_file.h"
 #include "svg_picture.h"
 #include "textfile.h"
 #include "utf8.h"
@@ -23,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kExchangeFileName = "JWC_TEMP.TXT";
 // A fresh Wine prefix takes a while to set up; that is not the program's time.
 constexpr std::chrono::seconds kWineBootTimeout{300};
 
@@ -38,6 +39,30 @@ std::string Seconds(std::chrono::milliseconds timeout) {
   const auto ms = timeout.count();
   if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
   return std::to_string(ms) + " ms";
+}
+
+// The settings file beside a program: its path with the extension ".dat".
+fs::path SettingsFileFor(const fs::path& program) {
+  fs::path settings = program;
+  settings.replace_extension(".dat");
+  return settings;
+}
+
+// The program's default settings (window position included) with the choice applied, written
+// the way the program's own dialog leaves them.
+void WriteSettingsFile(const fs::path& path, const PresetChoice& choice) {
+  TSettings settings;
+  TPresets& presets = settings.presets;
+  presets.no = choice.number;
+  if (choice.number >= 1 && choice.number <= 12) {
+    const auto k = static_cast<size_t>(choice.number);
+    presets.ltyp[k] = choice.pattern;
+    presets.pit[k] = choice.pitch;
+    presets.wid[k] = choice.width;
+  }
+  if (!platform::SaveTextLines(PathToU16(path), SettingsToLines(settings), /*utf8Bom=*/true)) {
+    throw HostError("cannot write the settings file " + Quoted(path));
+  }
 }
 
 fs::path ToolFolder() {
@@ -150,7 +175,7 @@ void RunCommand(const RunOptions& options) {
   ScratchFolder scratch;
   const fs::path scratchProgram = scratch.path() / program.filename();
   CopyInto(program, scratchProgram, "program");
-  WriteFileBytes(scratch.path() / kExchangeFileName, request);
+  WriteFileBytes(scratch.path() / kExchangeFileNameNarrow, request);
 
   if (options.preset) {
     WriteSettingsFile(SettingsFileFor(scratchProgram), *options.preset);
@@ -175,10 +200,11 @@ void RunCommand(const RunOptions& options) {
   }
   CheckOutcome(RunProcess(process, options.timeout), options.timeout);
 
-  const fs::path replyFile = scratch.path() / kExchangeFileName;
+  const fs::path replyFile = scratch.path() / kExchangeFileNameNarrow;
   std::error_code ec;
   if (!fs::is_regular_file(replyFile, ec)) {
-    throw HostError("the program left no reply (" + std::string(kExchangeFileName) + " is gone)");
+    throw HostError("the program left no reply (" + std::string(kExchangeFileNameNarrow) +
+                    " is gone)");
   }
   if (options.picture) {
     const Scene scene = SceneOfExchangeFiles({options.request, replyFile});

@@ -4,13 +4,23 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-#include "settings_file.h"
+#include "SpecialLine.h"
 
 namespace host {
+
+// One preset set from the command line, written into the settings file of the run; the other
+// eleven keep the program's defaults, and so do the values not given.
+struct PresetChoice {
+  int32_t number = 1;                    // which preset (1..12) is set and chosen
+  int32_t pattern = TPresets{}.ltyp[1];  // pattern index as in the dialog's list (-1 for none)
+  double pitch = TPresets{}.pit[1];
+  double width = TPresets{}.wid[1];
+};
 
 struct RunOptions {
   std::filesystem::path program;       // empty: the specline beside this tool

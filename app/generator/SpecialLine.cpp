@@ -1,12 +1,12 @@
-// The generator's frame: the choice of the preset, the dispatch over the pattern cases and the
-// walk over the picked segments. The patterns themselves live in patterns/.
+// The generator's frame: the choice of the preset, the dispatch over the pattern families and
+// the walk over the picked segments. The patterns themselves live in patterns/.
 #include "SpecialLine.h"
 
-#include <array>
 #include <cmath>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "pattern_table.h"
 #include "patterns/patterns.h"
 
 namespace generator {
@@ -14,39 +14,46 @@ namespace {
 
 using SegmentStep = void (*)(TJGdata&, const PickedPath&, int32_t, const PatternSize&);
 
-// Case 0: the picked path itself.
+// The plain family: the picked path itself.
 void DrawPlainSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize&) {
   WriteLine(JG, path.At(i), path.At(i + 1));
 }
 
-// The drawing step of each pattern case 0..15, the case being the preset's list index + 1.
-constexpr std::array<SegmentStep, 16> kSteps{
-    DrawPlainSegment,                                                                    // 0
-    DrawParallelSegment, DrawParallelSegment, DrawParallelSegment, DrawParallelSegment,  // 1-4
-    DrawZigzagSegment,   DrawZigzagSegment,   DrawZigzagSegment,                         // 5-7
-    DrawWaveSegment,     DrawWaveSegment,     DrawWaveSegment,     DrawWaveSegment,      // 8-11
-    DrawShapeSegment,    DrawShapeSegment,    DrawShapeSegment,    DrawShapeSegment,     // 12-15
+SegmentStep StepOf(PatternFamily family) {
+  switch (family) {
+    case PatternFamily::Plain:
+      return DrawPlainSegment;
+    case PatternFamily::Parallel:
+      return DrawParallelSegment;
+    case PatternFamily::Zigzag:
+      return DrawZigzagSegment;
+    case PatternFamily::Wave:
+      return DrawWaveSegment;
+    case PatternFamily::Shape:
+      return DrawShapeSegment;
+  }
+  return nullptr;
+}
+
+struct ChosenPattern {
+  const PatternRow* row = nullptr;  // none: an unknown pattern, which draws nothing
+  PatternSize size;                 // pitch and width 10 unless the preset gives them
 };
 
-constexpr int32_t kFirstPitchedCase = 5;
-
-PatternSize ChoosePreset(const TPresets& presets) {
-  PatternSize size;  // no pattern, pitch and width 10
+ChosenPattern ChoosePreset(const TPresets& presets) {
+  ChosenPattern chosen{&kPatternTable.front(), {}};  // no preset chosen: the plain path
   const int32_t no = presets.no;
-  if (no < 1 || no > 12) return size;
+  if (no < 1 || no > 12) return chosen;
   const size_t k = static_cast<size_t>(no);
-  // Widened so that no list index, however odd, overflows on the way.
-  const int64_t patternCase = int64_t{presets.ltyp[k]} + 1;
-  if (patternCase < 0 || patternCase >= static_cast<int64_t>(kSteps.size())) {
-    size.patternCase = -1;  // an unknown pattern draws nothing
-    return size;
+  chosen.row = FindPattern(presets.ltyp[k]);
+  if (chosen.row == nullptr) return chosen;
+  chosen.size.family = chosen.row->family;
+  chosen.size.variant = chosen.row->variant;
+  if (chosen.row->family != PatternFamily::Plain) {
+    chosen.size.pitch = presets.pit[k];
+    chosen.size.width = presets.wid[k];
   }
-  size.patternCase = static_cast<int32_t>(patternCase);
-  if (size.patternCase > 0) {
-    size.pitch = presets.pit[k];
-    size.width = presets.wid[k];
-  }
-  return size;
+  return chosen;
 }
 
 // The repeats that the walk of at most SegmentLimit segments would draw, in all. Each segment is
@@ -64,11 +71,10 @@ bool TooManyRepeatsInAll(const PickedPath& path, int32_t SegmentLimit, double pi
 }
 
 SegmentStep StepFor(const PatternSize& size) {
-  if (size.patternCase < 0) return nullptr;
   // A pitch of 0 (only a hand-edited settings file holds one) fits no whole number of repeats
   // anywhere; every segment is drawn plain, as one shorter than a pitch.
-  if (size.patternCase >= kFirstPitchedCase && size.pitch == 0.0) return DrawPlainSegment;
-  return kSteps[static_cast<size_t>(size.patternCase)];
+  if (IsPitched(size.family) && size.pitch == 0.0) return DrawPlainSegment;
+  return StepOf(size.family);
 }
 
 }  // namespace
@@ -76,11 +82,12 @@ SegmentStep StepFor(const PatternSize& size) {
 
 void DrawSpecialLine(TJGdata& JG, const TPresets& presets, int32_t SegmentLimit) {
   using namespace generator;
-  const PatternSize size = ChoosePreset(presets);
+  const ChosenPattern chosen = ChoosePreset(presets);
+  if (chosen.row == nullptr) return;
+  const PatternSize& size = chosen.size;
   SegmentStep step = StepFor(size);
-  if (step == nullptr) return;
   const PickedPath path(JG.IPoints);
-  if (size.patternCase >= kFirstPitchedCase && step != DrawPlainSegment &&
+  if (IsPitched(size.family) && step != DrawPlainSegment &&
       TooManyRepeatsInAll(path, SegmentLimit, size.pitch)) {
     step = DrawPlainSegment;  // as a segment too dense to draw, the whole walk is drawn plain
   }

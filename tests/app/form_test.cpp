@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "scratch.h"
 #include "scripted_window.h"
+#include "segment_limit.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(FormRun, PresetsStoredByNameReachTheGenerator) {
   Run({}, [&](ScriptedWindow&, platform::WindowEvents&) {
     form->no = 4;
     form->ltyp[4] = -1;  // no pattern: the picked path itself
-    form->DrawSpecialLine(98);
+    form->DrawSpecialLine(kMaxSegments);
     drawn.assign(form->JG->t_Mem.begin(), form->JG->t_Mem.begin() + form->JG->t_MemN);
   });
   // hp1 (0 0), hp2 (10 0), hp3 (10 10), hp4 (0 10), hp5 (0 20), one line per segment

@@ -9,6 +9,7 @@
 
 #include "JwwGaibu.h"
 #include "SpecialLine.h"
+#include "segment_limit.h"
 
 namespace generator_test {
 
@@ -46,7 +47,7 @@ struct Run {
   int32_t ltyp = -1;
   double pitch = 10.0;
   double width = 10.0;
-  int32_t limit = 98;
+  int32_t limit = kMaxSegments;  // the whole polyline
 };
 
 TPresets PresetsFor(int32_t ltyp, double pitch, double width);
@@ -54,7 +55,8 @@ void SetPath(TJGdata& JG, const std::vector<Pt>& points);
 std::vector<Piece> Draw(const std::vector<Pt>& points, const Run& run);
 std::vector<std::string> DrawLines(const std::vector<Pt>& points, const Run& run);
 
-// The list index of pattern case c (ltyp = case - 1).
+// The tests number the patterns from 0 for the plain path (their names and random seeds use this
+// number): pattern c is the one with ltyp c - 1.
 constexpr int32_t Case(int32_t c) {
   return c - 1;
 }

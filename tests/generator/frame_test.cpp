@@ -12,7 +12,7 @@ namespace {
 const std::vector<Pt> kFivePoints{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 20}};
 
 TEST(GeneratorWalk, DrawsEverySegmentUpToTheLastPickedPoint) {
-  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = 98}),
+  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = kMaxSegments}),
                {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 20)});
 }
 
@@ -41,7 +41,7 @@ TEST(GeneratorWalk, StopsAtTheFirstAbsentPointEvenWhenLaterOnesArePresent) {
   TJGdata JG;
   SetPath(JG, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}});
   JG.IPoints[4].flg = false;
-  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), 98);
+  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), kMaxSegments);
   ExpectPieces(ReadPieces(JG), {Line(0, 0, 10, 0), Line(10, 0, 20, 0)});
 }
 
@@ -49,7 +49,7 @@ TEST(GeneratorWalk, FirstPointIsTakenWithoutLookingAtItsFlag) {
   TJGdata JG;
   SetPath(JG, {{3, 4}, {13, 4}});
   JG.IPoints[1].flg = false;
-  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), 98);
+  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), kMaxSegments);
   ExpectPieces(ReadPieces(JG), {Line(3, 4, 13, 4)});
 }
 
@@ -89,7 +89,7 @@ TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
     if (c.no >= 1 && c.no <= 12) presets.ltyp[static_cast<size_t>(c.no)] = c.ltypOfNo;
     TJGdata JG;
     SetPath(JG, {{0, 0}, {10, 0}, {10, 5}});
-    DrawSpecialLine(JG, presets, 98);
+    DrawSpecialLine(JG, presets, kMaxSegments);
     if (c.plainPath) {
       ExpectPieces(ReadPieces(JG), {Line(0, 0, 10, 0), Line(10, 0, 10, 5)});
     } else {
@@ -105,7 +105,7 @@ TEST(GeneratorPreset, TheChosenPresetsPitchAndWidthAreUsed) {
   presets.wid[5] = 2.0;
   TJGdata JG;
   SetPath(JG, {{0, 0}, {10, 0}});
-  DrawSpecialLine(JG, presets, 98);
+  DrawSpecialLine(JG, presets, kMaxSegments);
   // Double line of width 2: y = 1, then y = -1.
   ExpectPieces(ReadPieces(JG), {Line(0, 1, 10, 1), Line(0, -1, 10, -1)});
 }

@@ -104,7 +104,7 @@ bool Near(Pt a, Pt b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
-Run RunOf(int32_t patternCase, const Scenario& s, int32_t limit = 98) {
+Run RunOf(int32_t patternCase, const Scenario& s, int32_t limit = kMaxSegments) {
   return {.ltyp = Case(patternCase), .pitch = s.pitch, .width = s.width, .limit = limit};
 }
 

@@ -55,12 +55,11 @@ TEST_F(GalleryTest, SixteenPanelsCaptionedInPatternOrder) {
   EXPECT_NE(svg.Texts("/*/@font-family").at(0).find("Noto Sans CJK JP"), std::string::npos);
 }
 
-TEST(PatternCaptionsTest, AreTheDialogsFifteen) {
-  const auto& captions = host::PatternCaptions();
-  EXPECT_EQ(captions.size(), 15u);
-  EXPECT_EQ(captions[0], "二重線");
-  EXPECT_EQ(captions[10], "波線(1/2楕円弧)");
-  EXPECT_EQ(captions[14], "○○○(重なり)");
+TEST(PanelCaptionTest, IsTheDialogsCaptionInUtf8) {
+  EXPECT_EQ(host::PanelCaption(-1), "plain path");
+  EXPECT_EQ(host::PanelCaption(0), "二重線");
+  EXPECT_EQ(host::PanelCaption(10), "波線(1/2楕円弧)");
+  EXPECT_EQ(host::PanelCaption(14), "○○○(重なり)");
 }
 
 struct PanelCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "pattern_table.h"
 
 namespace generator {
 
@@ -25,7 +26,8 @@ struct Point {
 
 // The pattern, pitch and width that one call draws with.
 struct PatternSize {
-  int32_t patternCase = 0;
+  PatternFamily family = PatternFamily::Plain;
+  uint8_t variant = 0;  // which of the family's shapes (the pattern table's variant)
   double pitch = 10.0;
   double width = 10.0;
 };

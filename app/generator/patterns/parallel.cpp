@@ -1,6 +1,6 @@
-// Cases 1-4: two to five lines parallel to the path. Each side line is its segment moved
-// sideways and cut or extended to the neighbouring segments' lines on the same side, so that it
-// runs as one chain along the whole path; the path's two ends are cut square.
+// Two to five lines parallel to the path. Each side line is its segment moved sideways and cut or
+// extended to the neighbouring segments' lines on the same side, so that it runs as one chain
+// along the whole path; the path's two ends are cut square.
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -21,26 +21,19 @@ struct ParallelLine {
 
 constexpr ParallelLine kCentre{0, 0.0};
 
-// Lines in the order written, for cases 1 to 4.
+// Lines in the order written.
 constexpr std::array<ParallelLine, 2> kDouble{{{+1, 2.0}, {-1, 2.0}}};
 constexpr std::array<ParallelLine, 3> kTriple{{{+1, 2.0}, kCentre, {-1, 2.0}}};
 constexpr std::array<ParallelLine, 4> kQuadruple{{{+1, 2.0}, {+1, 6.0}, {-1, 6.0}, {-1, 2.0}}};
 constexpr std::array<ParallelLine, 5> kQuintuple{
     {{+1, 2.0}, {+1, 4.0}, kCentre, {-1, 4.0}, {-1, 2.0}}};
 
-std::span<const ParallelLine> LinesOf(int32_t patternCase) {
-  switch (patternCase) {
-    case 1:
-      return kDouble;
-    case 2:
-      return kTriple;
-    case 3:
-      return kQuadruple;
-    case 4:
-      return kQuintuple;
-    default:
-      return {};
-  }
+// By the pattern table's variant: two, three, four and five lines.
+constexpr std::array<std::span<const ParallelLine>, 4> kLineSets{kDouble, kTriple, kQuadruple,
+                                                                 kQuintuple};
+
+std::span<const ParallelLine> LinesOf(uint8_t variant) {
+  return variant < kLineSets.size() ? kLineSets[variant] : std::span<const ParallelLine>{};
 }
 
 // The segment from p to q moved sideways by distance toward side angle a + turn.
@@ -80,7 +73,7 @@ void DrawParallelSegment(TJGdata& JG, const PickedPath& path, int32_t i, const P
   const bool hasPrevious = i > 1;
   const bool hasNext = path.Present(i + 2);
 
-  for (const ParallelLine& line : LinesOf(size.patternCase)) {
+  for (const ParallelLine& line : LinesOf(size.variant)) {
     if (line.side == 0) {
       WriteLine(JG, p, q);
       continue;

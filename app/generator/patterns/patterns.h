@@ -1,5 +1,6 @@
 // The drawing steps of the pattern families, one call per segment i of the picked path (from
-// point i to point i + 1). The segment walk in SpecialLine.cpp picks the step by pattern case.
+// point i to point i + 1). The segment walk in SpecialLine.cpp picks the step by the pattern's
+// family, and each step draws the variant the pattern table gives (PatternSize::variant).
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,13 @@
 
 namespace generator {
 
-// Cases 1-4: two to five lines parallel to the path, mitred where segments meet.
+// Two to five lines parallel to the path, mitred where segments meet.
 void DrawParallelSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size);
-// Cases 5-7: zigzags.
+// Zigzags.
 void DrawZigzagSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size);
-// Cases 8-11: semicircles and waves.
+// Semicircles and waves.
 void DrawWaveSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size);
-// Cases 12-15: chains of rectangles, diamonds and ellipses.
+// Chains of rectangles, diamonds and ellipses.
 void DrawShapeSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size);
 
 }  // namespace generator

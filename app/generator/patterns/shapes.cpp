@@ -1,5 +1,5 @@
-// Cases 12-15: chains of closed shapes, one per pitch, centred on each segment on its own. Each
-// shape keeps a margin of a tenth of the pitch at both ends of its pitch.
+// Chains of closed shapes, one per pitch, centred on each segment on its own. Each shape keeps a
+// margin of a tenth of the pitch at both ends of its pitch.
 #include <array>
 #include <span>
 
@@ -31,16 +31,20 @@ constexpr std::array<Corner, 5> kDiamond{{{Along::kNear, 0},
                                           {Along::kMiddle, +1},
                                           {Along::kNear, 0}}};
 
-std::span<const Corner> OutlineOf(int32_t patternCase) {
-  switch (patternCase) {
-    case 12:
-      return kRectangle;
-    case 13:
-      return kDiamond;
-    default:
-      return {};
-  }
-}
+// A shape kind: an outline of corners, or (with no outline) an ellipse, perhaps with one more
+// over each gap.
+struct ShapeKind {
+  std::span<const Corner> outline;
+  bool overlapping = false;
+};
+
+// By the pattern table's variant: rectangles, diamonds, ellipses and overlapping ellipses.
+constexpr std::array<ShapeKind, 4> kShapeKinds{{
+    {kRectangle, false},
+    {kDiamond, false},
+    {{}, false},
+    {{}, true},
+}};
 
 // The extent of one shape along its pitch.
 struct ShapeSpan {
@@ -75,12 +79,12 @@ double Across(int halfWidths, double width) {
 }  // namespace
 
 void DrawShapeSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size) {
-  const int32_t patternCase = size.patternCase;
-  if (patternCase < 12 || patternCase > 15) return;
+  if (size.variant >= kShapeKinds.size()) return;
+  const ShapeKind& kind = kShapeKinds[size.variant];
   const SegmentLayout seg = LayOutSegment(path.At(i), path.At(i + 1), size.pitch);
   const double a = seg.angle;
   const double tilt = ToDegrees(a);
-  const std::span<const Corner> outline = OutlineOf(patternCase);
+  const std::span<const Corner> outline = kind.outline;
 
   DrawShapeChain(JG, seg, size.pitch, [&](Point base, int64_t j) {
     const ShapeSpan span = SpanOf(size.pitch);
@@ -101,7 +105,7 @@ void DrawShapeSegment(TJGdata& JG, const PickedPath& path, int32_t i, const Patt
     const Point centre = Place(base, span.Middle(), 0.0, a);
     JG.S_Arc(centre.x, centre.y, r, 0.0, 0.0, flatness, tilt);
     // The overlapping chain puts one more ellipse over each gap, at the start of the next pitch.
-    if (patternCase == 15 && j < seg.repeats) {
+    if (kind.overlapping && j < seg.repeats) {
       const Point gap = Place(base, size.pitch, 0.0, a);
       JG.S_Arc(gap.x, gap.y, r, 0.0, 0.0, flatness, tilt);
     }

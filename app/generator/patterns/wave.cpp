@@ -1,7 +1,7 @@
-// Cases 8-11: semicircles on either side of the path and the two waves. Circular arcs are found
-// once per segment from three points of its frame and then placed at every repeat; the
-// half-ellipse wave is written directly as two half ellipses per pitch. The lead-out is worked
-// out backwards from the segment's end, not from the last repeat.
+// Semicircles on either side of the path and the two waves. Circular arcs are found once per
+// segment from three points of its frame and then placed at every repeat; the half-ellipse wave
+// is written directly as two half ellipses per pitch. The lead-out is worked out backwards from
+// the segment's end, not from the last repeat.
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -24,18 +24,20 @@ constexpr std::array<ArcStep, 1> kLeftSemicircle{{{1.0, +1}}};
 constexpr std::array<ArcStep, 1> kRightSemicircle{{{1.0, -1}}};
 constexpr std::array<ArcStep, 2> kWave{{{0.5, +1}, {0.5, -1}}};
 
-std::span<const ArcStep> ArcStepsOf(int32_t patternCase) {
-  switch (patternCase) {
-    case 8:
-      return kLeftSemicircle;
-    case 9:
-      return kRightSemicircle;
-    case 10:
-      return kWave;
-    default:
-      return {};
-  }
-}
+// A wave kind: circular arcs placed in turn, or the half-ellipse wave.
+struct WaveKind {
+  std::span<const ArcStep> arcs;
+  bool halfEllipses = false;
+};
+
+// By the pattern table's variant: semicircles on the left, on the right, the wave of semicircles
+// and the wave of half ellipses.
+constexpr std::array<WaveKind, 4> kWaveKinds{{
+    {kLeftSemicircle, false},
+    {kRightSemicircle, false},
+    {kWave, false},
+    {{}, true},
+}};
 
 // A circular arc in the segment's frame: centre relative to the base point, angles in degrees
 // already turned by the segment's direction.
@@ -89,9 +91,9 @@ void DrawHalfEllipses(TJGdata& JG, Point base, double a, double aDeg, const Patt
 }  // namespace
 
 void DrawWaveSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size) {
-  const bool halfEllipses = size.patternCase == 11;
-  const std::span<const ArcStep> steps = ArcStepsOf(size.patternCase);
-  if (!halfEllipses && steps.empty()) return;
+  if (size.variant >= kWaveKinds.size()) return;
+  const bool halfEllipses = kWaveKinds[size.variant].halfEllipses;
+  const std::span<const ArcStep> steps = kWaveKinds[size.variant].arcs;
   const SegmentLayout seg = LayOutSegment(path.At(i), path.At(i + 1), size.pitch);
 
   DrawPitchedLine(JG, seg, [&] {

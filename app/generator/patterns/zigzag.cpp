@@ -1,5 +1,6 @@
-// Cases 5-7: zigzags. Each stroke is a vector of the segment's frame drawn from the pen, which
-// then moves to the stroke's end; the lead-out starts where the last stroke ended.
+// Zigzags. Each stroke is a vector of the segment's frame drawn from the pen, which then moves to
+// the stroke's end; the lead-out starts where the last stroke ended.
+#include <array>
 #include <optional>
 
 #include "patterns.h"
@@ -20,29 +21,22 @@ struct ZigzagStrokes {
   std::optional<Stroke> closing;  // back onto the path after the last repeat
 };
 
-// Case 5: teeth on the left; case 6: teeth on the right; case 7: a swing across the full width,
-// starting and ending a quarter pitch off the turning points so that it leaves the path and
-// comes back to it exactly at the ends of the pitched part.
-const ZigzagStrokes* StrokesOf(int32_t patternCase) {
-  static const ZigzagStrokes kLeft{{0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}, std::nullopt};
-  static const ZigzagStrokes kRight{{0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, std::nullopt};
-  static const ZigzagStrokes kAcross{{0.25, 0.5}, {0.5, 1.0}, {0.5, -1.0}, Stroke{0.25, 0.5}};
-  switch (patternCase) {
-    case 5:
-      return &kLeft;
-    case 6:
-      return &kRight;
-    case 7:
-      return &kAcross;
-    default:
-      return nullptr;
-  }
+// By the pattern table's variant: teeth on the left; teeth on the right; a swing across the
+// full width, starting and ending a quarter pitch off the turning points so that it leaves the
+// path and comes back to it exactly at the ends of the pitched part.
+const ZigzagStrokes* StrokesOf(uint8_t variant) {
+  static const std::array<ZigzagStrokes, 3> kStrokes{{
+      {{0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}, std::nullopt},
+      {{0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, std::nullopt},
+      {{0.25, 0.5}, {0.5, 1.0}, {0.5, -1.0}, Stroke{0.25, 0.5}},
+  }};
+  return variant < kStrokes.size() ? &kStrokes[variant] : nullptr;
 }
 
 }  // namespace
 
 void DrawZigzagSegment(TJGdata& JG, const PickedPath& path, int32_t i, const PatternSize& size) {
-  const ZigzagStrokes* strokes = StrokesOf(size.patternCase);
+  const ZigzagStrokes* strokes = StrokesOf(size.variant);
   if (strokes == nullptr) return;
   const SegmentLayout seg = LayOutSegment(path.At(i), path.At(i + 1), size.pitch);
 
