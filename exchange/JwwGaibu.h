@@ -8,7 +8,8 @@
 // in-memory drawing, and S_EntAll / S_EntAllp write the whole drawing back as commands.
 //
 // Field names keep the host's vocabulary. Counted arrays keep their count beside them (EntLineN
-// beside EntLine): the vector's size is a capacity that grows in blocks of 1000.
+// beside EntLine): the vector's size is a capacity that grows in blocks of 1000. The records
+// (TJwwEnt...) and the kind codes are in records.h.
 #pragma once
 
 #include <array>
@@ -17,165 +18,8 @@
 #include <string_view>
 #include <vector>
 
-// One picked point ("hp" line).
-struct TJwwIndPoint {
-  bool flg = false;  // the slot holds a picked point
-  double x = 0.0;
-  double y = 0.0;
-  int32_t sta = 0;  // suffix of the "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
-};
-
-// One entry of the entity index: kind code and index within the kind's array.
-struct TJwwEntNo {
-  int32_t yn = 0;
-  int32_t no = 0;
-};
-
-// Attributes common to all entities.
-struct TJwwEntAttr {
-  int32_t IPNo = 0;  // picked point tied to the entity ("hhp"), 0 for none
-  int32_t LGrp = 0;
-  int32_t Lay = 0;
-  int32_t Col = 0;
-  int32_t Ltp = 0;
-  int32_t Wid = 0;
-  int32_t Attr = 0;  // bits 1, 2, 4, 8, 16 from "z1" .. "z5"
-};
-
-struct TJwwEntLine {
-  TJwwEntAttr att;
-  int32_t CrvNo = 0;  // curve group ("pl" ... "#"), 0 for a free line
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-
-struct TJwwEntCircle {
-  TJwwEntAttr att;
-  double cx = 0.0, cy = 0.0, cr = 0.0;
-};
-
-struct TJwwEntArc {
-  TJwwEntAttr att;
-  double cx = 0.0, cy = 0.0, cr = 0.0;
-  double sa = 0.0, ea = 0.0;  // start and end angle
-  double he = 0.0;            // flatness: second axis / cr
-  double ka = 0.0;            // tilt of the axis
-};
-
-struct TJwwEntText {
-  TJwwEntAttr att;
-  int32_t no = 0;  // text line code 0..9 from the keyword
-  int32_t cc = 0;  // "cc" code in force, 0..8
-  int32_t cn = 0;  // text kind 1..10, other values for free sizes
-  double mw = 0.0, mh = 0.0, md = 0.0;  // character width, height, spacing
-  double x1 = 0.0, y1 = 0.0;            // base point
-  double x2 = 0.0, y2 = 0.0;            // direction vector as the host gives it
-  std::u16string fo;                    // font name
-  std::u16string st;                    // the text
-};
-
-struct TJwwEntPnt {
-  TJwwEntAttr att;
-  double px = 0.0, py = 0.0;
-};
-
-struct TJwwEntMark {
-  TJwwEntAttr att;
-  double px = 0.0, py = 0.0;
-  double bai = 0.0;  // scale factor
-  double ang = 0.0;
-  int32_t cod = 0;  // mark code
-};
-
-struct TJwwEntDim {
-  TJwwEntAttr att;  // the dimension's own attributes (layer group, layer, attribute bits)
-  TJwwEntLine lin;  // the dimension line (CrvNo 0)
-  TJwwEntText txt;  // the dimension text
-};
-
-struct TJwwEntBlk {
-  TJwwEntAttr att;
-  double px = 0.0, py = 0.0;
-  std::u16string nam;
-};
-
-// Solids keep the packed RGB value (r + 256 g + 65536 b) in force when they were stored.
-struct TJwwEntSld2 {
-  TJwwEntAttr att;
-  int32_t Color = 0;
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-
-struct TJwwEntSld3 {
-  TJwwEntAttr att;
-  int32_t Color = 0;
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0;
-};
-
-struct TJwwEntSld4 {
-  TJwwEntAttr att;
-  int32_t Color = 0;
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
-};
-
-// Circular solids "sc" and "se", in the order of the host's line.
-struct TJwwEntSldC {
-  TJwwEntAttr att;
-  int32_t Color = 0;
-  double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
-  int32_t fl = 0;
-};
-
-// Ring solids "so" and "sg".
-struct TJwwEntSldD {
-  TJwwEntAttr att;
-  int32_t Color = 0;
-  double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
-  double ri = 0.0;
-};
-
-// One buffered polyline piece.
-struct TJwwPLine {
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-
-// One of the host's text kinds 1..10.
-struct TJwwMojisyu {
-  double w = 3.0;  // character width
-  double h = 3.0;  // character height
-  double d = 0.0;  // spacing
-  int32_t col = 2;
-};
-
-// Entity kind codes (TJwwEntNo::yn).
-enum : int32_t {
-  kEntLine = 1,
-  kEntCircle = 2,
-  kEntArc = 3,
-  kEntText = 4,
-  kEntPnt = 5,
-  kEntMark = 6,
-  kEntDim = 7,
-  kEntBlk = 8,
-  kEntSld2 = 9,
-  kEntSld3 = 10,
-  kEntSld4 = 11,
-  kEntSldC = 12,
-  kEntSldE = 13,
-  kEntSldO = 14,
-  kEntSldG = 15,
-};
-
-namespace detail {
-// Appends to a counted array: the count grows by one and, when it passes a multiple of 1000, the
-// capacity (the vector's size) grows to the next multiple of 1000. Returns the new entry.
-template <class T>
-T& AppendCounted(std::vector<T>& items, int32_t& count, const T& value) {
-  ++count;
-  if (count % 1000 == 1) items.resize(static_cast<size_t>(count) + 999);
-  items[static_cast<size_t>(count) - 1] = value;
-  return items[static_cast<size_t>(count) - 1];
-}
-}  // namespace detail
+#include "filebytes_error.h"
+#include "records.h"
 
 struct TJGdataInspector;  // tests look at the private attribute state through this
 
@@ -208,6 +52,8 @@ class TJGdata {
   int32_t w_PtCol = 1;
   int32_t w_SlCol = 0;
 
+  platform::FileError lastFileError_ = platform::FileError::ok;  // see LastFileError
+
  public:
   // ---- Drawing context ------------------------------------------------------------------------
   bool MojiCode = false;  // the loaded file was UTF-8 with byte-order mark
@@ -224,7 +70,7 @@ class TJGdata {
   double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
   int32_t CurMjsC = 1;
   std::u16string CurFont;
-  std::vector<TJwwIndPoint> IPoints;  // 100 slots; point k in slot k, slot 0 never filled
+  std::vector<TJwwIndPoint> IPoints;  // kMaxPickedPoints + 1 slots; point k in slot k, 0 empty
   int32_t IPointN = 0;
   bool WidF = false;  // the file had a width line: width commands are written only then
   std::vector<int32_t> LGrpStat;         // 16
@@ -276,19 +122,43 @@ class TJGdata {
   int32_t aSCol = 0;  // packed RGB value last set in memory
 
   // ---- Model (data.cpp) -----------------------------------------------------------------------
+  // DataInit puts every field back to its default, DataFree releases the storage. SetEntNo
+  // appends an index entry (kind code, index within the kind); SetEntAttr fills an entity's
+  // common attributes from the current write state. Code that stores an entity by hand calls
+  // both, or S_EntAll will skip it.
   void DataInit();
   void DataFree();
   void SetEntNo(int32_t a_yn, int32_t a_no);
   void SetEntAttr(TJwwEntAttr& at);
 
-  // ---- File side (file.cpp) -------------------------------------------------------------------
-  // Both always answer false; callers do not look at it.
+  // ---- File side (file.cpp, command_buffer.cpp) -----------------------------------------------
+  // OpenTempFile loads the host's request (any encoding the host writes; MojiCode remembers
+  // UTF-8 with a mark so the reply goes out the same way). A file that cannot be read leaves
+  // every field at its default. Call it once, on a fresh object, then S_Init before the first
+  // command. SaveTempFile writes t_Mem (or "hq" alone when it is empty) over the file; when that
+  // fails it deletes what is there, so that the host never reads its own request as the reply.
+  // Both always answer false, as the host's interface has it; LastFileError tells why the last of
+  // the two failed (ok when it did not; bad_encoding for a request read that held NUL bytes).
+  // SendMem appends one raw line to t_Mem.
   bool OpenTempFile(std::u16string_view fn);
   bool SaveTempFile(std::u16string_view fn);
+  platform::FileError LastFileError() const;
   void SendMem(std::u16string_view s);
-  void S_Init();
 
   // ---- Attribute commands (attribute_commands.cpp) ---------------------------------------------
+  // S_Init resets the write state to the host's defaults and forces the next command of every
+  // kind. From then on each setter writes its line only when the value differs from the one the
+  // host was last told (or the force flag is set), and remembers it. Out-of-range values fall
+  // back: a width outside 0..30000 to 0 (-1: the host's current), a text kind outside 0..10 to
+  // the host's current, a "cc" code outside 0..8 to 0, an RGB value outside 0..FFFFFF to 0.
+  // S_Wid writes nothing when the request had no width line. An empty font name or "<>" means
+  // the host's current font.
+  // `mode` of S_Col, S_Ltp, S_PCol and the colour of S_Mjs: 1 takes the program's own numbering
+  // (0 and below: the host's current value; 1..9 as they are; colours from 10 up shifted by 91
+  // into the host's extended colours; line types 10..18 shifted by 1 and from 19 up by 12); any
+  // other mode takes the number as the host numbers it. GetColorDisp gives the screen colour
+  // (packed RGB) of a host colour number, 0 for numbers it does not know.
+  void S_Init();
   void S_Comment(std::u16string_view s);
   void S_Area();
   void S_LGrp(int32_t lgrp);
@@ -308,6 +178,14 @@ class TJGdata {
   int32_t GetColorDisp(int32_t col);
 
   // ---- Entity commands (entity_commands.cpp) ---------------------------------------------------
+  // One line per entity (a dimension: "msg", its line and its "cs" text), geometry only: the
+  // attributes in force are whatever the attribute commands last set. Degenerate entities are
+  // dropped without a line: coinciding end points or corners (a solid with two corners in one
+  // place becomes the simpler solid, or nothing when they are opposite), radii or flatness of
+  // 0, a zero text direction, a blank text, a number that is not finite. A blank dimension text
+  // becomes the measured length. The S_PLine calls buffer line pieces in t_PLine and S_PLine
+  // writes them as one "pl" ... "#" block (a single piece as a plain line); S_PLineReset empties
+  // the buffer, which S_PLine does not.
   void S_Line(double x1, double y1, double x2, double y2);
   void S_PLineStart();
   void S_PLineEnd();
@@ -333,6 +211,12 @@ class TJGdata {
   void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
   // ---- In-memory editing (editing.cpp) ----------------------------------------------------------
+  // The A_ setters take the same values, modes and fallbacks as the S_ ones but write nothing:
+  // they set the write state that the adders stamp on new entities (and that a following S_
+  // command compares against, so one of the same value stays silent). aCol and aSCol keep the
+  // screen colour and the RGB value last set. The adders store an entity as the parser would
+  // have stored it, refusing the degenerate ones the entity commands drop. The overloads with a
+  // TJwwEntAttr give the new entity that set instead of the write state, colour included.
   void A_LGrp(int32_t lgrp);
   void A_Lay(int32_t lay);
   void A_Col(int32_t col, int32_t mode);
@@ -392,6 +276,18 @@ class TJGdata {
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // ---- Re-emission (reemit.cpp) -----------------------------------------------------------------
+  // S_EntAll writes every stored entity, in stored order, as attribute and entity commands (a
+  // "bz" line first when lengths are paper millimetres; blocks are never written), then names
+  // the host's original layer group and layer again. S_EntAllp does the same but writes the
+  // lines of each curve group together as one "pl" ... "#" block, after everything else, by
+  // increasing group number. Call S_Init first. The overrides apply to every entity; -1 keeps
+  // each entity's own value:
+  //   a1 layer group, a2 layer (only 0..15 count; anything else keeps the entity's own),
+  //   a3 colour of everything but texts (10 gives solids the RGB value a8),
+  //   a4 line type, a5 width, a6 text colour (the text is then written as the free kind 0 with
+  //   its own sizes), a7 "cc" code, a8 packed RGB value for solids when a3 is 10.
+  // Escape, asked before every hundredth entity, abandons the run: StopJwwGaibu empties t_Mem so
+  // that the host receives no half drawing.
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
@@ -400,8 +296,11 @@ class TJGdata {
 
  private:
   // ---- Parser internals (parser.cpp) ----------------------------------------------------------
+  // One line of the request into the model; OpenTempFile calls it for every line. The parse of a
+  // line (its fields, the keyword table) is LineParse; what lasts from line to line is the write
+  // state above.
+  struct LineParse;
   void ParseTempLine(std::u16string_view line);
-  // (parser helpers that need the private state go here)
 
   // ---- Command internals (attribute_commands.cpp, reemit.cpp) -----------------------------------
   int32_t ConvCol(int32_t col);

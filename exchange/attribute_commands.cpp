@@ -1,15 +1,19 @@
 // Attribute commands: the lines that change the host's current layer group, layer, colour, line
-// type, width and text settings. Most of them remember what the host was last told and stay
-// silent when a line would change nothing; a set force flag makes the next one speak regardless.
+// type, width and text settings. Most of them remember what the host was last told (the write
+// state w_..., which S_Init resets) and stay silent when a line would change nothing; a set force
+// flag makes the next one speak regardless.
 #include <array>
 #include <charconv>
 #include <cstdint>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "attribute_rules.h"
 #include "single_line.h"
 
 namespace {
+
+constexpr std::u16string_view kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
 
 // Layer groups and layers go out in upper-case hexadecimal without leading zeros; a negative
 // number shows its 32-bit two's complement ('FFFFFFFF' for -1).
@@ -25,20 +29,34 @@ std::u16string HexText(int32_t v) {
   return out;
 }
 
-constexpr int32_t kMaxWidth = 30000;
-constexpr int32_t kMaxPackedRgb = 16777215;  // FFFFFF
-
 // The numbers have no upper bound; near the top of the range they wrap like the host's own
 // 32-bit arithmetic instead of overflowing.
 int32_t WrappingAdd(int32_t v, int32_t d) {
   return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
 }
 
-int32_t ComponentOrZero(int32_t c) {
-  return (c < 0 || c > 255) ? 0 : c;
-}
-
 }  // namespace
+
+// After loading, the write state holds the request's last attributes and the flags say which
+// kinds it named; S_Init makes the host's defaults the state and forces every first command.
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = kDefaultFont;
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
 
 void TJGdata::S_Comment(std::u16string_view s) {
   SendMem(u"h#" + SingleLine(s));
@@ -90,8 +108,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 void TJGdata::S_Wid(int32_t wid) {
   // A host that sent no width line does not take width commands either.
   if (!WidF) return;
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > kMaxWidth) wid = 0;
+  wid = exchange::detail::WidthOrZero(wid, CurWid);
   if (!w_FlgWid && wid == w_Wid) return;
   SendMem(u"lw" + IntToText(wid));
   w_Wid = wid;
@@ -100,15 +117,8 @@ void TJGdata::S_Wid(int32_t wid) {
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  const auto kind = exchange::detail::TextKindOrCurrent({mjs, mw, mh, md, col}, *this);
+  mjs = kind.mjs, mw = kind.mw, mh = kind.mh, md = kind.md, col = kind.col;
   const bool freeSizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
@@ -135,7 +145,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  if (mbs < 0 || mbs > 8) mbs = 0;
+  mbs = exchange::detail::TextCodeOrZero(mbs);
   if (!w_FlgMbs && mbs == w_Mbs) return;
   SendMem(u"cc" + IntToText(mbs));
   w_Mbs = mbs;
@@ -143,8 +153,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-  const std::u16string name =
-      SingleLine((fnt.empty() || fnt == u"<>") ? std::u16string_view{CurFont} : fnt);
+  const std::u16string name = SingleLine(exchange::detail::FontOrCurrent(fnt, *this));
   if (!w_FlgFont && name == w_Font) return;
   // No closing quote: the host takes everything after the quote as the name.
   SendMem(u"cn\"$" + name);
@@ -161,7 +170,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::S_SCol(int32_t col) {
-  if (col < 0 || col > kMaxPackedRgb) col = 0;
+  col = exchange::detail::PackedRgbOrZero(col);
   // The line sets colour 10 and its RGB value at once, so it is needed when either differs.
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
   SendMem(u"lc10 " + IntToText(col));
@@ -172,6 +181,7 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+  using exchange::detail::ComponentOrZero;
   const int32_t col = MakeRGB(ComponentOrZero(r), ComponentOrZero(g), ComponentOrZero(b));
   S_SCol(col);  // already in range, so S_SCol's own clamp changes nothing
 }

@@ -1,6 +1,7 @@
 // The drawing data model of TJGdata: its defaults, the release of its storage, and the two small
 // operations that give every stored entity its index entry and its common attributes.
 #include "JwwGaibu.h"
+#include "counted.h"
 
 namespace {
 // Releases a vector's storage, not only its entries.
@@ -52,7 +53,7 @@ void TJGdata::DataInit() {
   LayStat.assign(256, 0);
   LayName.assign(256, std::u16string());
 
-  IPoints.assign(100, TJwwIndPoint{});
+  IPoints.assign(exchange::kMaxPickedPoints + 1, TJwwIndPoint{});
   IPointN = 0;
   WidF = false;
 
@@ -141,7 +142,7 @@ void TJGdata::DataFree() {
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
-  detail::AppendCounted(EntNo, EntN, TJwwEntNo{a_yn, a_no});
+  exchange::detail::AppendCounted(EntNo, EntN, TJwwEntNo{a_yn, a_no});
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) {

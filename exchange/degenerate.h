@@ -3,6 +3,7 @@
 // Private to the exchange unit.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,26 @@ inline bool BadEllipse(double r, double h) {
 // A ring needs a positive inner radius clearly inside the outer one.
 inline bool BadRing(double r, double h, double ri) {
   return r <= GeomEps || ri <= GeomEps || r - GeomEps <= ri || std::fabs(h) <= GeomEps;
+}
+
+// What is left of a four-cornered solid with two corners in one place: a triangle, nothing at all
+// when the coinciding corners are opposite ones, or the solid itself when no two coincide. The
+// entity commands and the adders both reduce by these rules (the parser keeps its own, for what
+// the host writes).
+struct SolidReduction {
+  int count = 4;                     // corners left: 0, 3 or 4
+  std::array<double, 6> triangle{};  // x1 y1 x2 y2 x3 y3 when count is 3
+};
+
+inline SolidReduction ReduceSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                                   double x4, double y4) {
+  if (SamePoint(x1, y1, x2, y2)) return {3, {x1, y1, x3, y3, x4, y4}};
+  if (SamePoint(x1, y1, x3, y3)) return {0, {}};
+  if (SamePoint(x1, y1, x4, y4)) return {3, {x1, y1, x2, y2, x3, y3}};
+  if (SamePoint(x2, y2, x3, y3)) return {3, {x1, y1, x2, y2, x4, y4}};
+  if (SamePoint(x2, y2, x4, y4)) return {0, {}};
+  if (SamePoint(x3, y3, x4, y4)) return {3, {x1, y1, x2, y2, x3, y3}};
+  return {4, {}};
 }
 
 inline bool GoodSolidCCode(int32_t cod) {

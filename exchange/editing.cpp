@@ -9,25 +9,22 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "attribute_rules.h"
+#include "counted.h"
 #include "degenerate.h"
 
 namespace {
 
 using degenerate::SamePoint;
 
-constexpr int32_t kMaxWidth = 30000;
-constexpr int32_t kMaxPackedRgb = 16777215;
-
-int32_t ComponentOrZero(int32_t c) {
-  return (c < 0 || c > 255) ? 0 : c;
-}
+using exchange::detail::ComponentOrZero;
 
 // Appends a blank record of one kind: its index entry first (naming it by its 0-based index),
 // then the record itself with the current attributes.
 template <class T>
 T& NewEntity(TJGdata& d, int32_t kind, int32_t& count, std::vector<T>& items) {
   d.SetEntNo(kind, count);
-  T& rec = detail::AppendCounted(items, count, T{});
+  T& rec = exchange::detail::AppendCounted(items, count, T{});
   d.SetEntAttr(rec.att);
   return rec;
 }
@@ -65,36 +62,26 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::A_Wid(int32_t wid) {
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > kMaxWidth) wid = 0;
-  w_Wid = wid;
+  w_Wid = exchange::detail::WidthOrZero(wid, CurWid);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
-  w_Mjs = mjs;
-  w_MjsW = mw;
-  w_MjsH = mh;
-  w_MjsD = md;
-  w_MjsC = col;
-  aCol = GetColorDisp(col);
+  const auto kind = exchange::detail::TextKindOrCurrent({mjs, mw, mh, md, col}, *this);
+  w_Mjs = kind.mjs;
+  w_MjsW = kind.mw;
+  w_MjsH = kind.mh;
+  w_MjsD = kind.md;
+  w_MjsC = kind.col;
+  aCol = GetColorDisp(kind.col);
 }
 
 void TJGdata::A_Mbs(int32_t mbs) {
-  w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs;
+  w_Mbs = exchange::detail::TextCodeOrZero(mbs);
 }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
-  w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : std::u16string{fnt};
+  w_Font = exchange::detail::FontOrCurrent(fnt, *this);
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -104,7 +91,7 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-  if (col < 0 || col > kMaxPackedRgb) col = 0;
+  col = exchange::detail::PackedRgbOrZero(col);
   w_SlCol = col;
   aSCol = col;
 }
@@ -264,12 +251,11 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
                        double ax4, double ay4) {
   // The same reduction as the command: coinciding neighbours leave a triangle, coinciding
   // opposite corners leave nothing.
-  if (SamePoint(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (SamePoint(ax1, ay1, ax3, ay3)) return;
-  if (SamePoint(ax1, ay1, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (SamePoint(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (SamePoint(ax2, ay2, ax4, ay4)) return;
-  if (SamePoint(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  const degenerate::SolidReduction r =
+      degenerate::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+  if (r.count == 0) return;
+  const auto& t = r.triangle;
+  if (r.count == 3) return A_Solid3(t[0], t[1], t[2], t[3], t[4], t[5]);
   TJwwEntSld4& e = NewEntity(*this, kEntSld4, EntSld4N, EntSld4);
   e.Color = w_SlCol;
   e.x1 = ax1;

@@ -12,6 +12,7 @@
 #include "MyFunc.h"
 #include "degenerate.h"
 #include "single_line.h"
+#include "text_keywords.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using degenerate::BadEllipse;
 using degenerate::BadRing;
 using degenerate::SamePoint;
 using degenerate::ZeroVector;
+using exchange::detail::TextKeyword;
 
 bool AllFinite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -33,31 +35,6 @@ std::u16string NumberLine(std::u16string_view keyword, std::initializer_list<dou
     line += RealToText(v);
   }
   return line;
-}
-
-std::u16string_view TextKeyword(int32_t no) {
-  switch (no) {
-    case 1:
-      return u"cv";
-    case 2:
-      return u"cs";
-    case 3:
-      return u"cr";
-    case 4:
-      return u"co";
-    case 5:
-      return u"cp";
-    case 6:
-      return u"ct";
-    case 7:
-      return u"ck";
-    case 8:
-      return u"cz";
-    case 9:
-      return u"c2";
-    default:
-      return u"ch";
-  }
 }
 
 // keyword x1 y1 x2 y2 "text -- the host reads to the end of the line, so there is no closing
@@ -181,12 +158,10 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
   if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
   // A quadrilateral with two corners in one place is a triangle, or nothing at all when the
   // coinciding corners are opposite ones.
-  if (SamePoint(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (SamePoint(x1, y1, x3, y3)) return;
-  if (SamePoint(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (SamePoint(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (SamePoint(x2, y2, x4, y4)) return;
-  if (SamePoint(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  const degenerate::SolidReduction r = degenerate::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4);
+  if (r.count == 0) return;
+  const auto& t = r.triangle;
+  if (r.count == 3) return S_Solid3(t[0], t[1], t[2], t[3], t[4], t[5]);
   SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 

@@ -10,6 +10,8 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "counted.h"
+#include "text_keywords.h"
 
 namespace {
 
@@ -109,14 +111,6 @@ int32_t HexDigitAt(std::u16string_view text, size_t pos) {
   return 0;
 }
 
-// Text line codes of the text keywords: "ch" 0 .. "c2" 9; -1 for any other field.
-int32_t TextLineCode(std::u16string_view f0) {
-  static constexpr std::array<std::u16string_view, 10> kKeywords = {
-      u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
-  const auto* found = std::find(kKeywords.begin(), kKeywords.end(), f0);
-  return found == kKeywords.end() ? -1 : static_cast<int32_t>(found - kKeywords.begin());
-}
-
 struct Point {
   double x = 0.0;
   double y = 0.0;
@@ -168,83 +162,117 @@ void SetAt(std::vector<T>& table, int64_t index, V&& value) {
 template <class T>
 T& AddEntity(TJGdata& data, int32_t kind, int32_t& count, std::vector<T>& items) {
   data.SetEntNo(kind, count);
-  return detail::AppendCounted(items, count, T{});
+  return exchange::detail::AppendCounted(items, count, T{});
 }
 
 }  // namespace
 
-void TJGdata::ParseTempLine(std::u16string_view line) {
-  if (line.empty()) return;
-  Fields f;
-  std::u16string joined;
-  SplitFields(line, joined, [&f](std::u16string_view field) { f.Add(field); });
-  const size_t n = f.Count();
-  const std::u16string_view f0 = f[0];
-  if (n == 1 && f0.empty()) return;  // a line of blanks
+// The parse of one line: its fields, and the model they go into. What lasts from one line to the
+// next is the model's write state (w_...): while parsing, the first six flags mean "no line of
+// this kind yet", the attribute values are those the next entity gets, and w_CrvFl / w_DimFl
+// say that a curve group is open or a dimension announced.
+//
+// The line's first field picks the row of a keyword table, in three parts: the drawing context,
+// the attributes (with layer names and picked points), and the entities. The first row whose
+// keyword matches and whose field count fits handles the line; a keyword whose count does not fit
+// goes on down the table, so that "hk 1 2 3" is read as a line like any four fields.
+struct TJGdata::LineParse {
+  LineParse(TJGdata& data, std::u16string_view text) : d(data), line(text) {
+    SplitFields(line, joined, [this](std::u16string_view field) { f.Add(field); });
+    n = f.Count();
+    f0 = f[0];
+  }
 
-  const auto real = [&f](size_t k) { return TextToReal(f[k]); };
-  const auto integer = [&f](size_t k) { return TextToInt(f[k]); };
-  const auto point = [&real](size_t k) { return Point{real(k), real(k + 1)}; };
-  // After every entity but a line: the next entity starts with fresh bits and no tie, and an
-  // open curve group or an announced dimension ends.
-  const auto endEntity = [this] {
-    w_Attr = 0;
-    w_IPNo = 0;
-    w_CrvFl = false;
-    w_DimFl = false;
+  // A line of blanks.
+  bool Blank() const { return n == 1 && f0.empty(); }
+
+  void Dispatch() {
+    if (!Handle(kContext) && !Handle(kAttributes)) Handle(kEntities);
+  }
+
+ private:
+  enum class Match { Exact, Prefix, Contains, TextKeyword, Any };
+  static constexpr size_t kAny = static_cast<size_t>(-1);
+
+  struct Row {
+    Match match;
+    std::u16string_view keyword;
+    size_t minFields;
+    size_t maxFields;
+    void (LineParse::*handle)();
   };
-  const auto fillText = [&](TJwwEntText& t, int32_t code) {
-    SetEntAttr(t.att);
-    t.no = code;
-    FillTextKind(t);
-    t.x1 = real(1);
-    t.y1 = real(2);
-    t.x2 = real(3);
-    t.y2 = real(4);
-    t.st = f[5];
-  };
-  const auto addSolid = [&](const SolidCorners& corners, const std::array<Point, 4>& p) {
-    const auto& c = corners.at;
-    if (corners.count == 2) {
-      TJwwEntSld2& s = AddEntity(*this, kEntSld2, EntSld2N, EntSld2);
-      SetEntAttr(s.att);
-      s.Color = w_SlCol;
-      s.x1 = p[c[0]].x, s.y1 = p[c[0]].y, s.x2 = p[c[1]].x, s.y2 = p[c[1]].y;
-    } else if (corners.count == 3) {
-      TJwwEntSld3& s = AddEntity(*this, kEntSld3, EntSld3N, EntSld3);
-      SetEntAttr(s.att);
-      s.Color = w_SlCol;
-      s.x1 = p[c[0]].x, s.y1 = p[c[0]].y, s.x2 = p[c[1]].x, s.y2 = p[c[1]].y;
-      s.x3 = p[c[2]].x, s.y3 = p[c[2]].y;
-    } else {
-      TJwwEntSld4& s = AddEntity(*this, kEntSld4, EntSld4N, EntSld4);
-      SetEntAttr(s.att);
-      s.Color = w_SlCol;
-      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
-      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
+
+  // Whether a row of this part took the line.
+  template <size_t N>
+  bool Handle(const std::array<Row, N>& part) {
+    for (const Row& row : part) {
+      if (n < row.minFields || n > row.maxFields || !Matches(row)) continue;
+      (this->*row.handle)();
+      return true;
     }
-    endEntity();
-  };
-  const auto addCircularSolid = [&](int32_t kind, int32_t& count, std::vector<TJwwEntSldC>& items) {
-    TJwwEntSldC& s = AddEntity(*this, kind, count, items);
-    SetEntAttr(s.att);
-    s.Color = w_SlCol;
-    s.cx = real(1), s.cy = real(2), s.cr = real(3), s.he = real(4);
-    s.ka = real(5), s.sa = real(6), s.da = real(7);
-    s.fl = integer(8);
-    endEntity();
-  };
-  const auto addRingSolid = [&](int32_t kind, int32_t& count, std::vector<TJwwEntSldD>& items) {
-    TJwwEntSldD& s = AddEntity(*this, kind, count, items);
-    SetEntAttr(s.att);
-    s.Color = w_SlCol;
-    s.cx = real(1), s.cy = real(2), s.cr = real(3), s.he = real(4);
-    s.ka = real(5), s.sa = real(6), s.da = real(7);
-    s.ri = real(8);
-    endEntity();
-  };
+    return false;
+  }
+
+  bool Matches(const Row& row) const {
+    switch (row.match) {
+      case Match::Exact:
+        return f0 == row.keyword;
+      case Match::Prefix:
+        return f0.starts_with(row.keyword);
+      case Match::Contains:
+        return Contains(f0, row.keyword);
+      case Match::TextKeyword:
+        return exchange::detail::TextLineCode(f0) >= 0;
+      case Match::Any:
+        break;
+    }
+    return true;
+  }
+
+  double Real(size_t k) const { return TextToReal(f[k]); }
+  int32_t Integer(size_t k) const { return TextToInt(f[k]); }
+  Point PointAt(size_t k) const { return Point{Real(k), Real(k + 1)}; }
+
+  // ---- Drawing context ----
+
+  void File() { d.ZumenFile = From(f0, 5); }
+  void AxisAngle() { d.Jikukaku = Real(1); }
+  void LayerGroupScales() {
+    for (size_t k = 0; k < 16; ++k) d.LGrpScale[k] = Real(k + 1);
+  }
+  void PaperSize() {
+    d.ZumenXsize = Real(1);
+    d.ZumenYsize = Real(2);
+  }
+  void TextWidths() {
+    for (size_t k = 1; k <= 10; ++k) d.Mojisyu[k].w = Real(k);
+  }
+  void TextHeights() {
+    for (size_t k = 1; k <= 10; ++k) d.Mojisyu[k].h = Real(k);
+  }
+  void TextSpacings() {
+    for (size_t k = 1; k <= 10; ++k) d.Mojisyu[k].d = Real(k);
+  }
+  void TextColours() {
+    for (size_t k = 1; k <= 10; ++k) d.Mojisyu[k].col = Integer(k);
+  }
+  void PaperLengths() { d.Zusun = true; }
+  void Area() {
+    d.AreaX1 = Real(1);
+    d.AreaY1 = Real(2);
+    d.AreaX2 = Real(3);
+    d.AreaY2 = Real(4);
+  }
+  void Colours() {
+    // Values beyond the table's end have no place and are dropped.
+    const size_t last = std::min(n - 1, d.RGB.size());
+    for (size_t k = 1; k <= last; ++k) d.RGB[k - 1] = Integer(k);
+  }
+
+  // ---- Attributes; the first line of each kind also gives the host's current value ----
+
   // Layer-group and layer names: the rest of field 0 and every further field, one blank apart.
-  const auto joinedName = [&] {
+  std::u16string JoinedName() const {
     std::u16string name;
     std::u16string scratch;
     bool first = true;
@@ -258,189 +286,97 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       }
     });
     return name;
-  };
+  }
+  void LayerGroupName() { SetAt(d.LGrpName, d.w_LGrp, JoinedName()); }
+  void LayerName() { SetAt(d.LayName, int64_t{d.w_LGrp} * 16 + d.w_Lay, JoinedName()); }
 
-  // ---- Drawing context ----
-  if (Contains(f0, u"file=")) {
-    ZumenFile = From(f0, 5);
-    return;
+  // The first line of a kind also sets the host's current value (`current`), once.
+  static void Take(int32_t value, bool& noneYet, int32_t& current, int32_t& now) {
+    if (noneYet) {
+      current = value;
+      noneYet = false;
+    }
+    now = value;
   }
-  if (f0 == u"hk" && n >= 2) {
-    Jikukaku = real(1);
-    return;
-  }
-  if (f0 == u"hs" && n >= 17) {
-    for (size_t k = 0; k < 16; ++k) LGrpScale[k] = real(k + 1);
-    return;
-  }
-  if (f0 == u"hzs" && n >= 3) {
-    ZumenXsize = real(1);
-    ZumenYsize = real(2);
-    return;
-  }
-  if (f0 == u"hcw" && n >= 11) {
-    for (size_t k = 1; k <= 10; ++k) Mojisyu[k].w = real(k);
-    return;
-  }
-  if (f0 == u"hch" && n >= 11) {
-    for (size_t k = 1; k <= 10; ++k) Mojisyu[k].h = real(k);
-    return;
-  }
-  if (f0 == u"hcd" && n >= 11) {
-    for (size_t k = 1; k <= 10; ++k) Mojisyu[k].d = real(k);
-    return;
-  }
-  if (f0 == u"hcc" && n >= 11) {
-    for (size_t k = 1; k <= 10; ++k) Mojisyu[k].col = integer(k);
-    return;
-  }
-  if (f0 == u"bz") {
-    Zusun = true;
-    return;
-  }
-  if (f0 == u"hn" && n >= 5) {
-    AreaX1 = real(1);
-    AreaY1 = real(2);
-    AreaX2 = real(3);
-    AreaY2 = real(4);
-    return;
-  }
-  if (f0 == u"hrgb" && n >= 9) {
-    // Values beyond the table's end have no place and are dropped.
-    const size_t last = std::min(n - 1, RGB.size());
-    for (size_t k = 1; k <= last; ++k) RGB[k - 1] = integer(k);
-    return;
-  }
-
-  // ---- Layer names ----
-  if (f0.starts_with(u"lgn")) {
-    SetAt(LGrpName, w_LGrp, joinedName());
-    return;
-  }
-  if (f0.starts_with(u"lyn")) {
-    SetAt(LayName, int64_t{w_LGrp} * 16 + w_Lay, joinedName());
-    return;
-  }
-
-  // ---- Attributes; the first line of each kind also gives the host's current value ----
-  if (f0.starts_with(u"lg")) {
+  void LayerGroup() {
     const int32_t g = HexDigitAt(f0, 2);
-    if (w_FlgLGrp) {
-      CurLGrp = g;
-      w_FlgLGrp = false;
-    }
-    w_LGrp = g;
-    if (n >= 2) SetAt(LGrpStat, g, integer(1));
-    w_CrvFl = false;
-    return;
+    Take(g, d.w_FlgLGrp, d.CurLGrp, d.w_LGrp);
+    if (n >= 2) SetAt(d.LGrpStat, g, Integer(1));
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"ly")) {
+  void Layer() {
     const int32_t l = HexDigitAt(f0, 2);
-    if (w_FlgLay) {
-      CurLay = l;
-      w_FlgLay = false;
-    }
-    w_Lay = l;
-    if (n >= 2) SetAt(LayStat, int64_t{w_LGrp} * 16 + l, integer(1));
-    w_CrvFl = false;
-    return;
+    Take(l, d.w_FlgLay, d.CurLay, d.w_Lay);
+    if (n >= 2) SetAt(d.LayStat, int64_t{d.w_LGrp} * 16 + l, Integer(1));
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"lc")) {
+  void Colour() {
     const int32_t c = TextToInt(From(f0, 2));
-    if (w_FlgCol) {
-      CurCol = c;
-      w_FlgCol = false;
-    }
-    w_Col = c;
-    if (c == 10 && n >= 2) w_SlCol = integer(1);  // the packed RGB value of colour 10
-    w_CrvFl = false;
-    return;
+    Take(c, d.w_FlgCol, d.CurCol, d.w_Col);
+    if (c == 10 && n >= 2) d.w_SlCol = Integer(1);  // the packed RGB value of colour 10
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"lt")) {
-    const int32_t t = TextToInt(From(f0, 2));
-    if (w_FlgLtp) {
-      CurLtp = t;
-      w_FlgLtp = false;
-    }
-    w_Ltp = t;
-    w_CrvFl = false;
-    return;
+  void LineType() {
+    Take(TextToInt(From(f0, 2)), d.w_FlgLtp, d.CurLtp, d.w_Ltp);
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"lw")) {
-    const int32_t w = TextToInt(From(f0, 2));
-    if (w_FlgWid) {
-      CurWid = w;
-      w_FlgWid = false;
-    }
-    w_Wid = w;
-    w_CrvFl = false;
-    WidF = true;
-    return;
+  void Width() {
+    Take(TextToInt(From(f0, 2)), d.w_FlgWid, d.CurWid, d.w_Wid);
+    d.w_CrvFl = false;
+    d.WidF = true;
   }
-  if (f0.starts_with(u"cn$")) {
+  void Font() {
     const std::u16string_view font = From(f0, 3);
-    if (CurFont.empty()) CurFont = font;
-    w_Font = font;
-    w_CrvFl = false;
-    return;
+    if (d.CurFont.empty()) d.CurFont = font;
+    d.w_Font = font;
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"cn")) {
+  void TextKind() {
     const int32_t k = TextToInt(From(f0, 2));
     const bool freeSize = k == 0 && n >= 5;
-    if (w_FlgMjs) {
-      CurMjs = k;
+    if (d.w_FlgMjs) {
+      d.CurMjs = k;
       if (freeSize) {
-        CurMjsW = real(1);
-        CurMjsH = real(2);
-        CurMjsD = real(3);
-        CurMjsC = integer(4);
+        d.CurMjsW = Real(1);
+        d.CurMjsH = Real(2);
+        d.CurMjsD = Real(3);
+        d.CurMjsC = Integer(4);
       }
-      w_FlgMjs = false;
+      d.w_FlgMjs = false;
     }
-    w_Mjs = k;
+    d.w_Mjs = k;
     if (freeSize) {
-      w_MjsW = real(1);
-      w_MjsH = real(2);
-      w_MjsD = real(3);
-      w_MjsC = integer(4);
+      d.w_MjsW = Real(1);
+      d.w_MjsH = Real(2);
+      d.w_MjsD = Real(3);
+      d.w_MjsC = Integer(4);
     }
-    w_CrvFl = false;
-    return;
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"cc")) {
+  void TextCode() {
     const int32_t code = TextToInt(f0.substr(2, 1));
-    w_Mbs = code >= 0 && code <= 8 ? code : 0;
-    w_CrvFl = false;
-    return;
+    d.w_Mbs = code >= 0 && code <= 8 ? code : 0;
+    d.w_CrvFl = false;
   }
-  if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
-    w_Attr |= 1 << (f0[1] - u'1');
-    return;
+  void AttributeBit() { d.w_Attr |= 1 << (f0[1] - u'1'); }
+  void PointColour() {
+    d.w_PtCol = TextToInt(From(f0, 2));
+    d.w_CrvFl = false;
   }
-  if (f0.starts_with(u"pn")) {
-    w_PtCol = TextToInt(From(f0, 2));
-    w_CrvFl = false;
-    return;
+  void CurveGroup() {
+    ++d.w_CrvNo;
+    d.w_CrvFl = true;
+    d.w_DimFl = false;
   }
-  if (f0 == u"pl") {
-    ++w_CrvNo;
-    w_CrvFl = true;
-    w_DimFl = false;
-    return;
+  void AnnounceDimension() {
+    d.w_DimFl = true;
+    d.w_CrvFl = false;
   }
-  if (f0 == u"msg") {
-    w_DimFl = true;
-    w_CrvFl = false;
-    return;
+  void EndGroup() {
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
   }
-  if (f0 == u"#") {
-    w_CrvFl = false;
-    w_DimFl = false;
-    return;
-  }
-
-  // ---- Picked points ----
-  if (f0.starts_with(u"hp") && n >= 3) {
+  void PickedPoint() {
     // "hp", the number, then an optional suffix; a later suffix found overrides an earlier one.
     std::u16string_view number = From(f0, 2);
     int32_t state = 0;
@@ -455,109 +391,223 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     suffix(u"ci", 3);
     suffix(u"ch", 4);
     const int32_t k = TextToInt(number);
-    if (k >= 1 && k <= 99 && static_cast<size_t>(k) < IPoints.size()) {
-      IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, real(1), real(2), state};
-      ++IPointN;
+    if (k >= 1 && k <= exchange::kMaxPickedPoints && static_cast<size_t>(k) < d.IPoints.size()) {
+      d.IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, Real(1), Real(2), state};
+      ++d.IPointN;
     }
-    return;
   }
-  if (f0.starts_with(u"hhp")) {
+  void PointTie() {
     size_t end = f0.find(u"ch");
     if (end == std::u16string_view::npos) end = f0.find(u"ci");
     if (end == std::u16string_view::npos) end = f0.find(u"ln");
     if (end == std::u16string_view::npos) end = f0.size();
-    w_IPNo = end > 3 ? TextToInt(f0.substr(3, end - 3)) : 0;
-    return;
+    d.w_IPNo = end > 3 ? TextToInt(f0.substr(3, end - 3)) : 0;
   }
 
   // ---- Entities ----
-  if (f0 == u"ci" && n == 4) {
-    TJwwEntCircle& c = AddEntity(*this, kEntCircle, EntCircN, EntCirc);
-    SetEntAttr(c.att);
-    c.cx = real(1), c.cy = real(2), c.cr = real(3);
-    endEntity();
-    return;
+
+  // A new entity of one kind with the attributes in force.
+  template <class T>
+  T& Add(int32_t kind, int32_t& count, std::vector<T>& items) {
+    T& e = AddEntity(d, kind, count, items);
+    d.SetEntAttr(e.att);
+    return e;
   }
-  if (f0 == u"ci" && n >= 8) {
-    TJwwEntArc& a = AddEntity(*this, kEntArc, EntArcN, EntArc);
-    SetEntAttr(a.att);
-    a.cx = real(1), a.cy = real(2), a.cr = real(3);
-    a.sa = real(4), a.ea = real(5), a.he = real(6), a.ka = real(7);
-    endEntity();
-    return;
+  // After every entity but a line: the next entity starts with fresh bits and no tie, and an
+  // open curve group or an announced dimension ends.
+  void EndEntity() {
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
   }
-  if (const int32_t code = TextLineCode(f0); code >= 0 && n >= 6) {
-    if (code == 2 && w_DimFl) {
+  void FillText(TJwwEntText& t, int32_t code) {
+    t.no = code;
+    d.FillTextKind(t);
+    t.x1 = Real(1);
+    t.y1 = Real(2);
+    t.x2 = Real(3);
+    t.y2 = Real(4);
+    t.st = f[5];
+  }
+
+  void Circle() {
+    TJwwEntCircle& c = Add(kEntCircle, d.EntCircN, d.EntCirc);
+    c.cx = Real(1), c.cy = Real(2), c.cr = Real(3);
+    EndEntity();
+  }
+  void Arc() {
+    TJwwEntArc& a = Add(kEntArc, d.EntArcN, d.EntArc);
+    a.cx = Real(1), a.cy = Real(2), a.cr = Real(3);
+    a.sa = Real(4), a.ea = Real(5), a.he = Real(6), a.ka = Real(7);
+    EndEntity();
+  }
+  void Text() {
+    const int32_t code = exchange::detail::TextLineCode(f0);
+    if (code == 2 && d.w_DimFl) {
       // "msg", a line, then this "cs" text: a dimension from the pending line and the text.
-      TJwwEntDim& d = AddEntity(*this, kEntDim, EntDimN, EntDim);
-      SetEntAttr(d.att);
-      d.lin = EntSunLine;
-      d.lin.CrvNo = 0;
-      fillText(d.txt, 2);
+      TJwwEntDim& dim = Add(kEntDim, d.EntDimN, d.EntDim);
+      dim.lin = d.EntSunLine;
+      dim.lin.CrvNo = 0;
+      d.SetEntAttr(dim.txt.att);
+      FillText(dim.txt, 2);
     } else {
-      fillText(AddEntity(*this, kEntText, EntTextN, EntText), code);
+      FillText(Add(kEntText, d.EntTextN, d.EntText), code);
     }
-    endEntity();
-    return;
+    EndEntity();
   }
-  if (f0 == u"pt" && n == 3) {
-    TJwwEntPnt& p = AddEntity(*this, kEntPnt, EntPntN, EntPnt);
-    SetEntAttr(p.att);
-    p.px = real(1), p.py = real(2);
-    p.att.Col = w_PtCol;
-    endEntity();
-    return;
+  void PointEntity() {
+    TJwwEntPnt& p = Add(kEntPnt, d.EntPntN, d.EntPnt);
+    p.px = Real(1), p.py = Real(2);
+    p.att.Col = d.w_PtCol;
+    EndEntity();
   }
-  if (f0 == u"pt" && n >= 6) {
-    TJwwEntMark& m = AddEntity(*this, kEntMark, EntMarkN, EntMark);
-    SetEntAttr(m.att);
-    m.px = real(1), m.py = real(2);
-    m.att.Col = w_PtCol;
-    m.bai = real(3), m.ang = real(4), m.cod = integer(5);
-    endEntity();
-    return;
+  void Mark() {
+    TJwwEntMark& m = Add(kEntMark, d.EntMarkN, d.EntMark);
+    m.px = Real(1), m.py = Real(2);
+    m.att.Col = d.w_PtCol;
+    m.bai = Real(3), m.ang = Real(4), m.cod = Integer(5);
+    EndEntity();
   }
-  if (f0 == u"BL" && n >= 4) {
-    TJwwEntBlk& b = AddEntity(*this, kEntBlk, EntBlkN, EntBlk);
-    SetEntAttr(b.att);
-    b.px = real(1), b.py = real(2);
+  void Block() {
+    TJwwEntBlk& b = Add(kEntBlk, d.EntBlkN, d.EntBlk);
+    b.px = Real(1), b.py = Real(2);
     b.nam = f[3];
-    endEntity();
-    return;
+    EndEntity();
   }
-  if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
-    const std::array<Point, 4> p = {point(1), point(3), point(5), point(7)};
+  void Solid() {
+    // Two, three or four corners; six or eight fields are no solid and nothing else either.
+    if (n != 5 && n != 7 && n < 9) return;
+    const std::array<Point, 4> p = {PointAt(1), PointAt(3), PointAt(5), PointAt(7)};
     if (n == 5) {
-      addSolid({2, {0, 1}}, p);
+      AddSolid({2, {0, 1}}, p);
     } else if (n == 7) {
-      addSolid(CornersOfThree(p), p);
+      AddSolid(CornersOfThree(p), p);
     } else {
-      addSolid(CornersOfFour(p), p);
+      AddSolid(CornersOfFour(p), p);
     }
-    return;
   }
-  if (n >= 9) {
-    if (f0 == u"sc") return addCircularSolid(kEntSldC, EntSldCN, EntSldC);
-    if (f0 == u"se") return addCircularSolid(kEntSldE, EntSldEN, EntSldE);
-    if (f0 == u"so") return addRingSolid(kEntSldO, EntSldON, EntSldO);
-    if (f0 == u"sg") return addRingSolid(kEntSldG, EntSldGN, EntSldG);
-  }
-  if (n == 4) {
-    // Four fields of anything else: a line. Keywords with too few fields land here too and
-    // read as 0.
-    TJwwEntLine ln;
-    SetEntAttr(ln.att);
-    ln.x1 = real(0), ln.y1 = real(1), ln.x2 = real(2), ln.y2 = real(3);
-    if (w_DimFl) {
-      // The line after "msg" is the dimension's line, held until its "cs" text comes.
-      EntSunLine = ln;
+  void AddSolid(const SolidCorners& corners, const std::array<Point, 4>& p) {
+    const auto& c = corners.at;
+    if (corners.count == 2) {
+      TJwwEntSld2& s = Add(kEntSld2, d.EntSld2N, d.EntSld2);
+      s.Color = d.w_SlCol;
+      s.x1 = p[c[0]].x, s.y1 = p[c[0]].y, s.x2 = p[c[1]].x, s.y2 = p[c[1]].y;
+    } else if (corners.count == 3) {
+      TJwwEntSld3& s = Add(kEntSld3, d.EntSld3N, d.EntSld3);
+      s.Color = d.w_SlCol;
+      s.x1 = p[c[0]].x, s.y1 = p[c[0]].y, s.x2 = p[c[1]].x, s.y2 = p[c[1]].y;
+      s.x3 = p[c[2]].x, s.y3 = p[c[2]].y;
     } else {
-      ln.CrvNo = w_CrvFl ? w_CrvNo : 0;
-      SetEntNo(kEntLine, EntLineN);
-      detail::AppendCounted(EntLine, EntLineN, ln);
+      TJwwEntSld4& s = Add(kEntSld4, d.EntSld4N, d.EntSld4);
+      s.Color = d.w_SlCol;
+      s.x1 = p[0].x, s.y1 = p[0].y, s.x2 = p[1].x, s.y2 = p[1].y;
+      s.x3 = p[2].x, s.y3 = p[2].y, s.x4 = p[3].x, s.y4 = p[3].y;
+    }
+    EndEntity();
+  }
+  // Circular ("sc", "se") and ring ("so", "sg") solids share their first seven numbers; the
+  // eighth is a code or the inner radius.
+  void Eighth(TJwwEntSldC& s) const { s.fl = Integer(8); }
+  void Eighth(TJwwEntSldD& s) const { s.ri = Real(8); }
+  template <class T>
+  void RoundSolid(int32_t kind, int32_t& count, std::vector<T>& items) {
+    T& s = Add(kind, count, items);
+    s.Color = d.w_SlCol;
+    s.cx = Real(1), s.cy = Real(2), s.cr = Real(3), s.he = Real(4);
+    s.ka = Real(5), s.sa = Real(6), s.da = Real(7);
+    Eighth(s);
+    EndEntity();
+  }
+  void SolidC() { RoundSolid(kEntSldC, d.EntSldCN, d.EntSldC); }
+  void SolidE() { RoundSolid(kEntSldE, d.EntSldEN, d.EntSldE); }
+  void SolidO() { RoundSolid(kEntSldO, d.EntSldON, d.EntSldO); }
+  void SolidG() { RoundSolid(kEntSldG, d.EntSldGN, d.EntSldG); }
+  // Four fields of anything else: a line. Keywords with too few fields land here too and read
+  // as 0.
+  void Line() {
+    TJwwEntLine ln;
+    d.SetEntAttr(ln.att);
+    ln.x1 = Real(0), ln.y1 = Real(1), ln.x2 = Real(2), ln.y2 = Real(3);
+    if (d.w_DimFl) {
+      // The line after "msg" is the dimension's line, held until its "cs" text comes.
+      d.EntSunLine = ln;
+    } else {
+      ln.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
+      d.SetEntNo(kEntLine, d.EntLineN);
+      exchange::detail::AppendCounted(d.EntLine, d.EntLineN, ln);
     }
     // A curve group or an announced dimension outlives its lines.
-    w_Attr = 0;
-    w_IPNo = 0;
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
   }
+
+  // ---- The keyword table, tried part by part and row by row ----
+
+  using P = LineParse;
+  static constexpr std::array<Row, 11> kContext{{
+      {Match::Contains, u"file=", 0, kAny, &P::File},
+      {Match::Exact, u"hk", 2, kAny, &P::AxisAngle},
+      {Match::Exact, u"hs", 17, kAny, &P::LayerGroupScales},
+      {Match::Exact, u"hzs", 3, kAny, &P::PaperSize},
+      {Match::Exact, u"hcw", 11, kAny, &P::TextWidths},
+      {Match::Exact, u"hch", 11, kAny, &P::TextHeights},
+      {Match::Exact, u"hcd", 11, kAny, &P::TextSpacings},
+      {Match::Exact, u"hcc", 11, kAny, &P::TextColours},
+      {Match::Exact, u"bz", 0, kAny, &P::PaperLengths},
+      {Match::Exact, u"hn", 5, kAny, &P::Area},
+      {Match::Exact, u"hrgb", 9, kAny, &P::Colours},
+  }};
+  // Longer prefixes first: "lgn" is a name, "lg" a layer group; "cn$" a font, "cn" a text kind.
+  static constexpr std::array<Row, 21> kAttributes{{
+      {Match::Prefix, u"lgn", 0, kAny, &P::LayerGroupName},
+      {Match::Prefix, u"lyn", 0, kAny, &P::LayerName},
+      {Match::Prefix, u"lg", 0, kAny, &P::LayerGroup},
+      {Match::Prefix, u"ly", 0, kAny, &P::Layer},
+      {Match::Prefix, u"lc", 0, kAny, &P::Colour},
+      {Match::Prefix, u"lt", 0, kAny, &P::LineType},
+      {Match::Prefix, u"lw", 0, kAny, &P::Width},
+      {Match::Prefix, u"cn$", 0, kAny, &P::Font},
+      {Match::Prefix, u"cn", 0, kAny, &P::TextKind},
+      {Match::Prefix, u"cc", 0, kAny, &P::TextCode},
+      {Match::Exact, u"z1", 0, kAny, &P::AttributeBit},
+      {Match::Exact, u"z2", 0, kAny, &P::AttributeBit},
+      {Match::Exact, u"z3", 0, kAny, &P::AttributeBit},
+      {Match::Exact, u"z4", 0, kAny, &P::AttributeBit},
+      {Match::Exact, u"z5", 0, kAny, &P::AttributeBit},
+      {Match::Prefix, u"pn", 0, kAny, &P::PointColour},
+      {Match::Exact, u"pl", 0, kAny, &P::CurveGroup},
+      {Match::Exact, u"msg", 0, kAny, &P::AnnounceDimension},
+      {Match::Exact, u"#", 0, kAny, &P::EndGroup},
+      {Match::Prefix, u"hp", 3, kAny, &P::PickedPoint},
+      {Match::Prefix, u"hhp", 0, kAny, &P::PointTie},
+  }};
+  static constexpr std::array<Row, 12> kEntities{{
+      {Match::Exact, u"ci", 4, 4, &P::Circle},
+      {Match::Exact, u"ci", 8, kAny, &P::Arc},
+      {Match::TextKeyword, u"", 6, kAny, &P::Text},
+      {Match::Exact, u"pt", 3, 3, &P::PointEntity},
+      {Match::Exact, u"pt", 6, kAny, &P::Mark},
+      {Match::Exact, u"BL", 4, kAny, &P::Block},
+      {Match::Exact, u"sl", 5, kAny, &P::Solid},
+      {Match::Exact, u"sc", 9, kAny, &P::SolidC},
+      {Match::Exact, u"se", 9, kAny, &P::SolidE},
+      {Match::Exact, u"so", 9, kAny, &P::SolidO},
+      {Match::Exact, u"sg", 9, kAny, &P::SolidG},
+      {Match::Any, u"", 4, 4, &P::Line},
+  }};
+
+  TJGdata& d;
+  std::u16string_view line;
+  std::u16string joined;  // holds the one field a quote joins; f may point into it
+  Fields f;
+  size_t n = 0;
+  std::u16string_view f0;
+};
+
+void TJGdata::ParseTempLine(std::u16string_view line) {
+  if (line.empty()) return;
+  LineParse parse(*this, line);
+  if (parse.Blank()) return;
+  parse.Dispatch();
 }

@@ -1,5 +1,5 @@
-// Exchange files read through the exchange library itself, after the checks that the library
-// leaves to its caller (it quietly treats a missing file as an empty one).
+// Exchange files read through the exchange library itself, which quietly treats a file it could
+// not read as an empty one; the reason it keeps (LastFileError) becomes the tool's message.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +10,8 @@ class TJGdata;
 namespace host {
 
 // A new exchange object loaded from the file by OpenTempFile. A missing, unreadable or binary
-// file is a HostError; lines the host would not write are read as the program reads them.
+// file (or a folder, a device) is a HostError; lines the host would not write are read as the
+// program reads them.
 std::unique_ptr<TJGdata> LoadExchangeFile(const std::filesystem::path& path);
 
 }  // namespace host

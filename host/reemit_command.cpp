@@ -1,9 +1,8 @@
 #include "reemit_command.h"
 
-#include <system_error>
+#include <string>
 
 #include "JwwGaibu.h"
-#include "MyFunc.h"
 #include "exchange_files.h"
 #include "host_error.h"
 #include "utf8.h"
@@ -20,22 +19,15 @@ void ReemitCommand(const ReemitOptions& options) {
     data->S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
   }
 
-  // SaveTempFile says nothing about failure: it removes what it could not write. So look
-  // for the folder first, and for the file afterwards.
-  std::error_code ec;
-  const auto folder =
-      options.output.has_parent_path() ? options.output.parent_path() : std::filesystem::path(".");
-  if (!std::filesystem::is_directory(folder, ec)) {
-    throw HostError("cannot write " + Quoted(options.output) + ": no such folder");
-  }
-  if (std::filesystem::is_directory(options.output, ec)) {
-    throw HostError("cannot write " + Quoted(options.output) + ": it is a folder");
-  }
-  const std::u16string output = PathToU16(options.output);
-  // An old file of that name must not pass for a new one.
-  TryDeleteFile(output);
-  data->SaveTempFile(output);
-  if (!CheckFileExists(output)) throw HostError("cannot write " + Quoted(options.output));
+  // SaveTempFile answers false whatever happens; the reason it keeps says whether it wrote.
+  data->SaveTempFile(PathToU16(options.output));
+  const platform::FileError ec = data->LastFileError();
+  if (ec == platform::FileError::ok) return;
+  // For a file to be written, a missing one is a missing folder on the way.
+  const std::string reason = ec == platform::FileError::missing
+                                 ? std::string("no such folder")
+                                 : std::string(platform::FileErrorText(ec));
+  throw HostError("cannot write " + Quoted(options.output) + ": " + reason);
 }
 
 }  // namespace host

@@ -100,8 +100,20 @@ void RemoveStaleTemporaries(const fs::path& target) {
   for (const fs::path& file : stale) fs::remove(file, error);
 }
 
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
-                         ReadOnlyTarget readOnly) {
+FileError RegularFileStatus(std::u16string_view path) {
+  const std::optional<fs::path> native = path.empty() ? std::nullopt : NativePath(path);
+  if (!native) return FileError::missing;
+  std::error_code error;
+  // status() follows a symbolic link to its target.
+  const fs::file_status status = fs::status(*native, error);
+  if (fs::is_regular_file(status)) return FileError::ok;
+  if (fs::is_directory(status)) return FileError::is_folder;
+  if (status.type() == fs::file_type::not_found) return FileError::missing;
+  return FileError::not_readable;  // a device, a pipe, or a folder on the way that may not be read
+}
+
+WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                                ReadOnlyTarget readOnly) {
   return ReplaceFileContents(path, bytes, readOnly, TemporaryNameFor);
 }
 

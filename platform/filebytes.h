@@ -8,12 +8,25 @@
 #include <string>
 #include <string_view>
 
+#include "filebytes_error.h"
+
 namespace platform::detail {
 
-// The whole content of a file; nothing when it cannot be opened or read (missing, a folder, no
-// read access, locked by another program). While it is read, other writers are shut out on
-// Windows. A pipe is opened without waiting for a writer.
-std::optional<std::string> ReadWholeFile(std::u16string_view path);
+// The whole content of a file, or why there is none.
+struct FileBytes {
+  std::string bytes;  // empty unless ec is ok
+  FileError ec = FileError::ok;
+};
+
+// The whole content of a file; when it cannot be opened or read, the reason: missing (or a path
+// that names no file), a folder, no read access or locked by another program (not_readable).
+// While it is read, other writers are shut out on Windows. A pipe is opened without waiting for a
+// writer.
+FileBytes ReadWholeFile(std::u16string_view path);
+
+// Whether the path names a regular file (through symbolic links), without opening it: ok, or
+// missing, is_folder, or not_readable for anything else (a device, a pipe, a socket).
+FileError RegularFileStatus(std::u16string_view path);
 
 // What to do with a target its user has made read-only: keep it (a settings file), or replace
 // it all the same (the exchange file, which belongs to the program and which the host reads).
@@ -32,11 +45,12 @@ enum class ReadOnlyTarget { Keep, Replace };
 // (/dev/null, say) is written through, a pipe only when a reader waits; anything else (a folder,
 // a socket) is left alone.
 //
-// False when the bytes could not all be written; the target is then as it was, except after a
-// failed in-place rewrite. Temporary files of earlier runs that were killed meanwhile are removed
-// (see IsStaleTemporaryOf).
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes,
-                         ReadOnlyTarget readOnly = ReadOnlyTarget::Keep);
+// A failure says why: missing (no such folder), is_folder (the target is one), not_writable
+// (anything else: no permission, a read-only target that is kept, a full disk). The target is then
+// as it was, except after a failed in-place rewrite. Temporary files of earlier runs that were
+// killed meanwhile are removed (see IsStaleTemporaryOf).
+WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                                ReadOnlyTarget readOnly = ReadOnlyTarget::Keep);
 
 // The name of the temporary file for one attempt at replacing `target`, beside it:
 // "<target's name>.<process id>-<counter>-<clock>.tmp". The process id tells processes apart, a
@@ -57,8 +71,8 @@ using TemporaryNamer =
 
 // ReplaceFileContents with the temporary names made by `nameFor` (TemporaryNameFor above in
 // the program), attempt 0 first.
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes, ReadOnlyTarget readOnly,
-                         const TemporaryNamer& nameFor);
+WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                                ReadOnlyTarget readOnly, const TemporaryNamer& nameFor);
 
 // --- shared by the system's own parts --------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "filebytes.h"
@@ -36,6 +37,31 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// Why an open, a read, a write or a rename failed: a missing file or folder on the way, a folder
+// where a file was expected, or else `otherwise` (no permission, a read-only file system, a full
+// disk, an input error).
+FileError ReasonOf(int error, FileError otherwise) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return FileError::missing;
+    case EISDIR:
+      return FileError::is_folder;
+    default:
+      return otherwise;
+  }
+}
+
+FileError ReadError(int error) {
+  return ReasonOf(error, FileError::not_readable);
+}
+
+FileError WriteError(int error) {
+  return ReasonOf(error, FileError::not_writable);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -71,34 +97,44 @@ bool IsReadOnly(const fs::path& file, const struct stat& status) {
 // Writes into what is there already: a device, a pipe, or a regular file that cannot be
 // replaced by renaming. A regular file is cut to the new length; a failure half-way leaves it
 // torn, which only the rename path can rule out.
-bool WriteInPlace(const fs::path& target, std::string_view bytes, bool regular) {
+FileError WriteInPlace(const fs::path& target, std::string_view bytes, bool regular) {
   FileDescriptor fd(OpenWithoutWaiting(target, O_WRONLY));
-  if (!fd.valid()) return false;
+  if (!fd.valid()) return WriteError(errno);
   if (regular) {
     // Checked again on the open file: the name may have been given to something else meanwhile.
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return FileError::not_writable;
+    }
   }
   bool written = WriteAll(fd.get(), bytes);
   if (regular) {
     written = written && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
     written = written && ::fsync(fd.get()) == 0;
   }
-  return fd.close() && written;
+  written = fd.close() && written;
+  return written ? FileError::ok : FileError::not_writable;
 }
 
 enum class Renamed { Yes, No, NotAllowed };
 
+struct RenameResult {
+  Renamed renamed = Renamed::No;
+  FileError ec = FileError::ok;  // why not, unless renamed
+};
+
 // The new content in a temporary file beside the target, then renamed over it.
-Renamed WriteAndRename(const fs::path& target, std::string_view bytes,
-                       std::optional<mode_t> keptMode, const TemporaryNamer& nameFor) {
+RenameResult WriteAndRename(const fs::path& target, std::string_view bytes,
+                            std::optional<mode_t> keptMode, const TemporaryNamer& nameFor) {
   for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     const fs::path temporary = nameFor(target, attempt);
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd.valid()) {
-      if (errno == EEXIST) continue;
+      const int error = errno;
+      if (error == EEXIST) continue;
       // A folder that may not be written; anything else (a missing folder) ends it.
-      return errno == EACCES || errno == EPERM ? Renamed::NotAllowed : Renamed::No;
+      if (error == EACCES || error == EPERM) return {Renamed::NotAllowed, FileError::not_writable};
+      return {Renamed::No, WriteError(error)};
     }
     bool written = WriteAll(fd.get(), bytes);
     // A replaced file keeps its permissions; a new one gets those the umask allows.
@@ -107,15 +143,16 @@ Renamed WriteAndRename(const fs::path& target, std::string_view bytes,
     written = fd.close() && written;
     if (!written) {
       ::unlink(temporary.c_str());
-      return Renamed::No;
+      return {Renamed::No, FileError::not_writable};
     }
-    if (::rename(temporary.c_str(), target.c_str()) == 0) return Renamed::Yes;
+    if (::rename(temporary.c_str(), target.c_str()) == 0) return {Renamed::Yes, FileError::ok};
     // In a shared folder with the sticky bit, another user's file may not be renamed over.
     const int error = errno;
     ::unlink(temporary.c_str());
-    return error == EACCES || error == EPERM ? Renamed::NotAllowed : Renamed::No;
+    if (error == EACCES || error == EPERM) return {Renamed::NotAllowed, FileError::not_writable};
+    return {Renamed::No, WriteError(error)};
   }
-  return Renamed::No;
+  return {Renamed::No, FileError::not_writable};
 }
 
 }  // namespace
@@ -125,13 +162,14 @@ bool ProcessRuns(unsigned long id) {
   return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-std::optional<std::string> ReadWholeFile(std::u16string_view path) {
+FileBytes ReadWholeFile(std::u16string_view path) {
   try {
     const fs::path file = ToNativePath(path);
     FileDescriptor fd(OpenWithoutWaiting(file, O_RDONLY));
-    if (!fd.valid()) return std::nullopt;
+    if (!fd.valid()) return {{}, ReadError(errno)};
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &status) != 0) return {{}, FileError::not_readable};
+    if (S_ISDIR(status.st_mode)) return {{}, FileError::is_folder};
     // The size is a hint only: a pipe or a growing file reads on until its end.
     std::string bytes(status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : 4096,
                       '\0');
@@ -141,38 +179,43 @@ std::optional<std::string> ReadWholeFile(std::u16string_view path) {
       const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
       if (got < 0) {
         if (errno == EINTR) continue;
-        return std::nullopt;
+        return {{}, ReadError(errno)};
       }
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
-    return bytes;
+    return {std::move(bytes), FileError::ok};
+  } catch (const std::invalid_argument&) {
+    return {{}, FileError::missing};  // a path that names no file
   } catch (...) {
-    return std::nullopt;
+    return {{}, FileError::not_readable};
   }
 }
 
-bool ReplaceFileContents(std::u16string_view path, std::string_view bytes, ReadOnlyTarget readOnly,
-                         const TemporaryNamer& nameFor) {
+WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
+                                ReadOnlyTarget readOnly, const TemporaryNamer& nameFor) {
   try {
     fs::path target = ToNativePath(path);
-    if (target.filename().empty()) return false;
+    if (target.filename().empty()) return {FileError::is_folder};  // "folder/" names a folder
     // Through a symbolic link the file it names is replaced, as writing into it would.
     std::error_code error;
     if (fs::is_symlink(target, error)) {
       target = fs::weakly_canonical(target, error);
-      if (error) return false;
+      if (error) return {FileError::missing};
     }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists) {
       // Only a regular file is ever renamed over: a device stays a device.
       if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
-        return WriteInPlace(target, bytes, false);
+        return {WriteInPlace(target, bytes, false)};
       }
-      if (!S_ISREG(existing.st_mode)) return false;
-      if (readOnly == ReadOnlyTarget::Keep && IsReadOnly(target, existing)) return false;
+      if (S_ISDIR(existing.st_mode)) return {FileError::is_folder};
+      if (!S_ISREG(existing.st_mode)) return {FileError::not_writable};
+      if (readOnly == ReadOnlyTarget::Keep && IsReadOnly(target, existing)) {
+        return {FileError::not_writable};
+      }
     }
     std::optional<mode_t> keptMode;
     if (exists) {
@@ -181,17 +224,20 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes, ReadO
       if (readOnly == ReadOnlyTarget::Replace) *keptMode |= S_IRUSR | S_IWUSR;
     }
     RemoveStaleTemporaries(target);
-    switch (WriteAndRename(target, bytes, keptMode, nameFor)) {
+    const RenameResult result = WriteAndRename(target, bytes, keptMode, nameFor);
+    switch (result.renamed) {
       case Renamed::Yes:
-        return true;
+        return {FileError::ok};
       case Renamed::NotAllowed:
-        return exists && WriteInPlace(target, bytes, true);
+        return {exists ? WriteInPlace(target, bytes, true) : result.ec};
       case Renamed::No:
-        return false;
+        return {result.ec};
     }
-    return false;
+    return {FileError::not_writable};
+  } catch (const std::invalid_argument&) {
+    return {FileError::missing};  // a path that names no file
   } catch (...) {
-    return false;
+    return {FileError::not_writable};
   }
 }
 

@@ -174,21 +174,34 @@ std::vector<std::u16string> DecodeLines(std::string_view text, TextEncoding enco
 LoadedText LoadTextLines(std::u16string_view path) {
   LoadedText loaded;
   try {
-    const std::optional<std::string> bytes = detail::ReadWholeFile(path);
-    if (!bytes) return loaded;
+    const detail::FileBytes file = detail::ReadWholeFile(path);
+    if (file.ec != FileError::ok) {
+      loaded.ec = file.ec;
+      return loaded;
+    }
     std::size_t markLength = 0;
-    loaded.encoding = EncodingByMark(*bytes, markLength);
-    loaded.lines = DecodeLines(std::string_view(*bytes).substr(markLength), loaded.encoding);
+    loaded.encoding = EncodingByMark(file.bytes, markLength);
+    const std::string_view text = std::string_view(file.bytes).substr(markLength);
+    // NUL bytes stand for themselves in UTF-8 and the legacy code pages, but no text holds them.
+    if (!IsUtf16(loaded.encoding) && text.find('\0') != std::string_view::npos) {
+      loaded.ec = FileError::bad_encoding;
+    }
+    loaded.lines = DecodeLines(text, loaded.encoding);
     loaded.ok = true;
   } catch (const std::bad_alloc&) {
     // Too large to hold: as unreadable.
     loaded = LoadedText{};
+    loaded.ec = FileError::not_readable;
   }
   return loaded;
 }
 
-bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom,
-                   bool replaceReadOnly) {
+FileError RegularFileStatus(std::u16string_view path) {
+  return detail::RegularFileStatus(path);
+}
+
+WriteResult SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines,
+                          bool utf8Bom, bool replaceReadOnly) {
   try {
     std::size_t units = 0;
     for (const std::u16string& line : lines) units += line.size() + 2;
@@ -215,7 +228,7 @@ bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lin
         path, bytes,
         replaceReadOnly ? detail::ReadOnlyTarget::Replace : detail::ReadOnlyTarget::Keep);
   } catch (const std::bad_alloc&) {
-    return false;
+    return {FileError::not_writable};
   }
 }
 

@@ -9,6 +9,10 @@
 // content goes to a temporary file in the same folder that is then renamed over the target, so
 // the host never sees a half-written file.
 //
+// Failures carry their reason (filebytes_error.h): missing, a folder, not readable, not writable.
+// A file that holds NUL bytes without being UTF-16 is no text file (an image, an archive picked
+// by mistake): it is loaded all the same, and said to be of a bad encoding.
+//
 // The legacy code page is the system's ANSI code page on Windows. On Linux it is CP932 (the host
 // writes Japanese text) unless the environment variable SPECLINE_CODEPAGE names another iconv
 // encoding.
@@ -19,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filebytes_error.h"
+
 namespace platform {
 
 enum class TextEncoding { Legacy, Utf8Bom, Utf16LE, Utf16BE };
@@ -27,16 +33,23 @@ struct LoadedText {
   bool ok = false;  // false: the file could not be opened or read; nothing else is meaningful
   TextEncoding encoding = TextEncoding::Legacy;
   std::vector<std::u16string> lines;
+  // Why it could not be read (ok false); or bad_encoding for a file read that is no text.
+  FileError ec = FileError::ok;
 };
 
 LoadedText LoadTextLines(std::u16string_view path);
 
-// False when the file could not be written completely; the target is then left as it was and
-// the temporary file removed (the caller decides what to do with the target). A target its user
-// made read-only is kept unless `replaceReadOnly`. Devices, pipes and folders where no new file
-// may be made: see ReplaceFileContents in filebytes.h.
-bool SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines, bool utf8Bom,
-                   bool replaceReadOnly = false);
+// Whether the path names a regular file (through symbolic links), without opening it: ok, or
+// missing, is_folder, or not_readable for anything else (a device, a pipe, a socket). A reader
+// that must not wait on a pipe or read a device for ever asks this first.
+FileError RegularFileStatus(std::u16string_view path);
+
+// Fails (tests false, with the reason in ec) when the file could not be written completely; the
+// target is then left as it was and the temporary file removed (the caller decides what to do
+// with the target). A target its user made read-only is kept unless `replaceReadOnly`. Devices,
+// pipes and folders where no new file may be made: see ReplaceFileContents in filebytes.h.
+WriteResult SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines,
+                          bool utf8Bom, bool replaceReadOnly = false);
 
 // The legacy code page conversions on their own, for callers that deal in bytes.
 std::u16string DecodeLegacy(std::string_view bytes);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "command_test_util.h"
+#include "counted.h"
 #include "keyboard.h"
 
 namespace {
@@ -61,7 +62,7 @@ void AddBlock(TJGdata& d) {
   b.px = 1;
   b.py = 2;
   b.nam = u"B";
-  detail::AppendCounted(d.EntBlk, d.EntBlkN, b);
+  exchange::detail::AppendCounted(d.EntBlk, d.EntBlkN, b);
 }
 
 Overrides With(std::function<void(Overrides&)> f) {

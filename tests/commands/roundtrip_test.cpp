@@ -21,6 +21,7 @@
 
 #include "../exchange/exchange_test_support.h"
 #include "command_test_util.h"
+#include "counted.h"
 
 namespace {
 
@@ -386,7 +387,7 @@ void AddEntity(TJGdata& d, Dice& dice, const std::vector<TJwwEntAttr>& groupAttr
       b.px = x;
       b.py = y;
       b.nam = u"blk";
-      detail::AppendCounted(d.EntBlk, d.EntBlkN, b);
+      exchange::detail::AppendCounted(d.EntBlk, d.EntBlkN, b);
       break;
     }
     case 9:

@@ -451,6 +451,33 @@ TEST(ExchangeFile, AFileThatCannotBeCreatedIsNoError) {
   EXPECT_EQ(d.t_Mem[0], u"ci 0 0 1");
 }
 
+// Loading and saving answer false whatever happens; why the last of them failed stays on the
+// object for whoever asks.
+TEST(ExchangeFile, LastFileErrorTellsWhyTheLastLoadOrSaveFailed) {
+  using platform::FileError;
+  TempDir dir;
+  TJGdata d;
+  EXPECT_EQ(d.LastFileError(), FileError::ok);
+  d.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+  EXPECT_EQ(d.LastFileError(), FileError::missing);
+  std::filesystem::create_directory(dir.Path("folder"));
+  d.OpenTempFile(dir.Path("folder").u16string());
+  EXPECT_EQ(d.LastFileError(), FileError::is_folder);
+  // A file with a NUL byte is no text; it is read all the same, as it always was.
+  WriteBytes(dir.Path("binary.txt"), std::string("ci 0 0 1\r\n\0\r\n", 13));
+  d.OpenTempFile(dir.File("binary.txt"));
+  EXPECT_EQ(d.LastFileError(), FileError::bad_encoding);
+  EXPECT_EQ(d.EntCircN, 1);
+  d.SaveTempFile(dir.Path("missing").u16string() + u"/JWC_TEMP.TXT");
+  EXPECT_EQ(d.LastFileError(), FileError::missing);
+  d.SaveTempFile(dir.Path("folder").u16string());
+  EXPECT_EQ(d.LastFileError(), FileError::is_folder);
+  d.SaveTempFile(dir.File("reply.txt"));
+  EXPECT_EQ(d.LastFileError(), FileError::ok);
+  d.OpenTempFile(dir.File("reply.txt"));
+  EXPECT_EQ(d.LastFileError(), FileError::ok);
+}
+
 // The exchange file is the program's own and the host waits for the reply in it: one its user
 // made read-only gets the reply all the same, readable and writable again for its owner.
 TEST(ExchangeFile, AReadOnlyFileGetsTheReply) {

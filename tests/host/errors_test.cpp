@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RenderMissingFile", {"render", "@none.txt", "-o", "@r.svg"}, 1, "no such file"},
         ErrorCase{"RenderFolder", {"render", "@folder", "-o", "@r.svg"}, 1, "it is a folder"},
         ErrorCase{"RenderBinary", {"render", "@binary.txt", "-o", "@r.svg"}, 1, "not a text file"},
+        // The exchange library reads regular files only: a device is not taken for an empty file.
+        ErrorCase{"RenderDevice", {"render", "/dev/null", "-o", "@r.svg"}, 1, "not readable"},
         ErrorCase{"RenderLaterFileMissing",
                   {"render", "%entities.txt", "@none.txt", "-o", "@r.svg"},
                   1,

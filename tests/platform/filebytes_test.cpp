@@ -1,16 +1,20 @@
 // Replacing a file through a temporary one: the names tried for the temporary file, a name that
 // another writer holds already, and a replacement that fails after the temporary file was made.
+// Then the reasons a read or a write fails, as the text file functions hand them on.
 #include "filebytes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "test_folder.h"
+#include "textfile.h"
 
 namespace {
 
@@ -129,5 +133,129 @@ TEST(ReplaceFileContents, FailedRenameRemovesTheTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(ReadBytes(target / "inner"), "keep");
 }
+
+// --- why a file failed -----------------------------------------------------------------------
+
+using platform::FileError;
+
+// One read or write in a fresh folder, and the reason it should give. `prepare` lays out the
+// folder; `act` does the read or write and answers its reason.
+struct ReasonCase {
+  const char* name;
+  std::function<void(const TestFolder&)> prepare;
+  std::function<FileError(const TestFolder&)> act;
+  FileError expected;
+  bool needsOrdinaryUser = false;  // permissions that root passes through
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+FileError LoadReason(const TestFolder& folder, std::u16string_view name) {
+  return platform::LoadTextLines(folder.file(name)).ec;
+}
+
+FileError SaveReason(const TestFolder& folder, std::u16string_view name) {
+  const std::u16string lines[] = {u"hq"};
+  return platform::SaveTextLines(folder.file(name), lines, false).ec;
+}
+
+void Nothing(const TestFolder&) {}
+
+class FailureReason : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(FailureReason, IsTheOneThatHappened) {
+  const ReasonCase& c = GetParam();
+  const TestFolder folder;
+  c.prepare(folder);
+#ifndef _WIN32
+  if (c.needsOrdinaryUser) {
+    // Root passes any permission: the read or write runs in a child with an ordinary user's
+    // rights, on files of that user's.
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      platform_test::GiveToOrdinaryUser(entry.path());
+    }
+    const std::optional<bool> asExpected = platform_test::InChild(
+        [&] { return c.act(folder) == c.expected; }, platform_test::ChildRights::OrdinaryUser);
+    EXPECT_EQ(asExpected, std::optional<bool>(true));
+    return;
+  }
+#endif
+  EXPECT_EQ(c.act(folder), c.expected);
+}
+
+std::vector<ReasonCase> ReasonCases() {
+  std::vector<ReasonCase> cases = {
+      ReasonCase{"ReadExisting",
+                 [](const TestFolder& f) { WriteBytes(f.path() / "in.txt", "hq\r\n"); },
+                 [](const TestFolder& f) { return LoadReason(f, u"in.txt"); }, FileError::ok},
+      ReasonCase{"ReadMissingFile", Nothing,
+                 [](const TestFolder& f) { return LoadReason(f, u"missing.txt"); },
+                 FileError::missing},
+      ReasonCase{"ReadInMissingFolder", Nothing,
+                 [](const TestFolder& f) { return LoadReason(f, u"none/in.txt"); },
+                 FileError::missing},
+      ReasonCase{"ReadFolder", [](const TestFolder& f) { fs::create_directory(f.path() / "sub"); },
+                 [](const TestFolder& f) { return LoadReason(f, u"sub"); }, FileError::is_folder},
+      // An image picked by mistake: its bytes are read all the same, but it is no text.
+      ReasonCase{"ReadNulBytes",
+                 [](const TestFolder& f) {
+                   WriteBytes(f.path() / "in.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+                 },
+                 [](const TestFolder& f) { return LoadReason(f, u"in.png"); },
+                 FileError::bad_encoding},
+      ReasonCase{"ReadNulBytesAfterUtf8Mark",
+                 [](const TestFolder& f) {
+                   WriteBytes(f.path() / "in.txt", std::string("\xEF\xBB\xBFhq\0\r\n", 8));
+                 },
+                 [](const TestFolder& f) { return LoadReason(f, u"in.txt"); },
+                 FileError::bad_encoding},
+      // In UTF-16 every ASCII character has a NUL byte beside it.
+      ReasonCase{"ReadUtf16",
+                 [](const TestFolder& f) {
+                   WriteBytes(f.path() / "in.txt", std::string("\xFF\xFEh\0q\0\r\0\n\0", 10));
+                 },
+                 [](const TestFolder& f) { return LoadReason(f, u"in.txt"); }, FileError::ok},
+      ReasonCase{"SaveNew", Nothing, [](const TestFolder& f) { return SaveReason(f, u"out.txt"); },
+                 FileError::ok},
+      ReasonCase{"SaveInMissingFolder", Nothing,
+                 [](const TestFolder& f) { return SaveReason(f, u"none/out.txt"); },
+                 FileError::missing},
+      ReasonCase{"SaveOntoFolder",
+                 [](const TestFolder& f) { fs::create_directory(f.path() / "sub"); },
+                 [](const TestFolder& f) { return SaveReason(f, u"sub"); }, FileError::is_folder}};
+#ifndef _WIN32
+  const std::vector<ReasonCase> permissions = {
+      // A read-only file that is to be kept (a settings file) is kept, whoever asks.
+      ReasonCase{"SaveOverKeptReadOnlyFile",
+                 [](const TestFolder& f) {
+                   WriteBytes(f.path() / "out.txt", "old");
+                   fs::permissions(f.path() / "out.txt", fs::perms::owner_read);
+                 },
+                 [](const TestFolder& f) { return SaveReason(f, u"out.txt"); },
+                 FileError::not_writable},
+      ReasonCase{"ReadWithoutPermission",
+                 [](const TestFolder& f) {
+                   WriteBytes(f.path() / "in.txt", "hq\r\n");
+                   fs::permissions(f.path() / "in.txt", fs::perms::owner_write);
+                 },
+                 [](const TestFolder& f) { return LoadReason(f, u"in.txt"); },
+                 FileError::not_readable, true},
+      // No new file may be made in the folder, and there is no old one to rewrite in place.
+      ReasonCase{"SaveInFolderNotWritable",
+                 [](const TestFolder& f) {
+                   fs::create_directory(f.path() / "sub");
+                   fs::permissions(f.path() / "sub", fs::perms::owner_read | fs::perms::owner_exec);
+                 },
+                 [](const TestFolder& f) { return SaveReason(f, u"sub/out.txt"); },
+                 FileError::not_writable, true}};
+  cases.insert(cases.end(), permissions.begin(), permissions.end());
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureReason, testing::ValuesIn(ReasonCases()),
+                         platform_test::CaseName<ReasonCase>);
 
 }  // namespace
