@@ -22,10 +22,11 @@ endif()
 # Wine start costs about a second; it writes a report of its own cases to
 # <build>/gtest-reports/<name>.xml, from which test.sh counts them, skipped cases included.
 # CTEST_FILTER leaves cases out of the native registration (test.sh runs those itself).
+# Every test executable gets the shared scratch folders and file bytes of tests/common.
 function(specline_add_gtest name)
   cmake_parse_arguments(ARG "" "CTEST_FILTER" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} specline_test_common GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SPECLINE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})

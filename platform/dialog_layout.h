@@ -5,37 +5,23 @@
 #include <cstdint>
 #include <string_view>
 
+// The pixel numbers are kept in dialog_layout.json, which the real-window tests read too; the
+// build declares them in dialog_layout_values.h, typed as the file groups them: the client area
+// (kPanel2Height: the button panel at the bottom), the light green background (kDialogRed,
+// kDialogGreen, kDialogBlue), the buttons in Panel2 relative to the panel, the controls in Panel1
+// and the rows they stand in (kRow1Top, kRowPitch).
+#include "dialog_layout_values.h"
+
 namespace platform {
 
-inline constexpr int kClientWidth = 331;
-inline constexpr int kClientHeight = 366;
-inline constexpr int kPanel2Height = 41;  // the button panel at the bottom
 inline constexpr int kPanel1Height = kClientHeight - kPanel2Height;
 
-// Light green background.
-inline constexpr unsigned char kDialogRed = 192, kDialogGreen = 220, kDialogBlue = 192;
-
-inline constexpr int kDialogFontPixels = 13;
 inline constexpr const wchar_t* kDialogFontWin32 = L"Tahoma";
 // FLTK's name of the nearest font that has Japanese glyphs (the leading blank: regular style).
 inline constexpr const char* kDialogFontFltk = " Noto Sans CJK JP";
 
-// Buttons in Panel2, relative to the panel.
-inline constexpr int kButtonTop = 4, kButtonHeight = 35;
-inline constexpr int kOkLeft = 4, kOkWidth = 85;
-inline constexpr int kCancelLeft = 100, kCancelWidth = 130;
-
-// Controls in Panel1.
-inline constexpr int kLabel1Left = 168, kLabelULeft = 260;
-inline constexpr int kLabelWidth = 90, kLabelHeight = 16;
-inline constexpr int kRadioLeft = 8, kRadioWidth = 25, kRadioHeight = 17;
-inline constexpr int kComboLeft = 32, kComboWidth = 121;
-inline constexpr int kPitchLeft = 160, kWidthLeft = 224, kEditWidth = 57;
-inline constexpr int kControlHeight = 21;
-inline constexpr int kEditMaxChars = 8;
-
 // Top of row 1..12.
-constexpr int RowTop(int row) { return 16 + 24 * (row - 1); }
+constexpr int RowTop(int row) { return kRow1Top + kRowPitch * (row - 1); }
 
 // "RadioButton12" -> 12: the number after prefix when it lies in 1..last and is written plainly
 // (no sign, no leading zero); 0 for any other name.

@@ -11,6 +11,7 @@
 #include "program_path.h"
 #include "run_program.h"
 #include "scratch.h"
+#include "test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,8 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using scratch::ReadBytes;
-using scratch::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::WriteBytes;
 
 #ifdef _WIN32
 constexpr const char* kProgramFile = "specline.exe";
@@ -55,8 +56,8 @@ class ProgramRunTest : public ::testing::Test {
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
   }
 
-  scratch::Folder folder;
-  scratch::Folder elsewhere{u"specline-cwd"};
+  specline_test::TestFolder folder;
+  specline_test::TestFolder elsewhere{u"specline-cwd"};
   fs::path exchange = folder / "JWC_TEMP.TXT";
   fs::path settings = folder / kSettingsFile;
 };

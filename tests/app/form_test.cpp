@@ -12,12 +12,13 @@
 #include "scratch.h"
 #include "scripted_window.h"
 #include "segment_limit.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using scratch::ReadBytes;
-using scratch::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::WriteBytes;
 
 std::string Data(const char* name) {
   return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FormRun : public ::testing::Test {
  protected:
-  scratch::Folder folder;
+  specline_test::TestFolder folder;
   fs::path exchange = folder / "JWC_TEMP.TXT";
   fs::path settings = folder / "specline.dat";
 

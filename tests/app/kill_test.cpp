@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "program_path.h"
-#include "scratch.h"
+#include "test_files.h"
 
 extern char** environ;
 
@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using scratch::ReadBytes;
-using scratch::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::WriteBytes;
 
 std::string Data(const std::string& name) {
   return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
@@ -78,7 +78,7 @@ std::vector<fs::path> ScratchFiles(const fs::path& folder) {
 }
 
 TEST(KilledRun, FilesAreOldOrNewNeverTorn) {
-  scratch::Folder folder(u"specline-kill");
+  specline_test::TestFolder folder(u"specline-kill");
   const fs::path program = folder / "specline";
   fs::copy_file(fs::path(FolderOf(ProgramFullPath())) / "specline", program);
   const fs::path exchange = folder / "JWC_TEMP.TXT";
@@ -128,7 +128,7 @@ TEST(KilledRun, FilesAreOldOrNewNeverTorn) {
 // A scratch file that a killed run left behind is removed by the next run; one that only looks
 // alike, or that belongs to a process still running, stays.
 TEST(KilledRun, OnlyOurOwnDeadScratchFilesAreRemoved) {
-  scratch::Folder folder(u"specline-leftover");
+  specline_test::TestFolder folder(u"specline-leftover");
   const fs::path program = folder / "specline";
   fs::copy_file(fs::path(FolderOf(ProgramFullPath())) / "specline", program);
   WriteBytes(folder / "JWC_TEMP.TXT", Data("request_five.txt"));

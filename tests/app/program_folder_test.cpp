@@ -11,13 +11,13 @@
 
 #include "program_path.h"
 #include "run_program.h"
-#include "scratch.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using scratch::ReadBytes;
-using scratch::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::WriteBytes;
 
 std::string Data(const std::string& name) {
   return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
@@ -39,13 +39,13 @@ std::vector<std::string> Entries(const fs::path& folder) {
 // A folder whose name is not UTF-8 (made on an older system, say): the program still finds its
 // files beside itself, and the folder it was started from stays untouched.
 TEST(ProgramFolder, NameThatIsNotUtf8) {
-  scratch::Folder scratchFolder(u"specline-folder");
+  specline_test::TestFolder scratchFolder(u"specline-folder");
   const fs::path folder = scratchFolder.path() / fs::path(std::string("caf\xE9 dir"));
   fs::create_directory(folder);
   fs::copy_file(BuiltProgram(), folder / "specline");
   WriteBytes(folder / "JWC_TEMP.TXT", Data("request_five.txt"));
   WriteBytes(folder / "specline.dat", Data("plain_path.dat"));
-  scratch::Folder elsewhere(u"specline-cwd");
+  specline_test::TestFolder elsewhere(u"specline-cwd");
   WriteBytes(elsewhere / "JWC_TEMP.TXT", "someone else's\r\n");
 
   const ProgramRun run = RunProgram(folder / "specline", {u"2"}, elsewhere.path());
@@ -77,7 +77,7 @@ class WorkingFolder {
 // A full path longer than the system will tell (4096 bytes): the program cannot know its folder,
 // so it touches no file at all, neither beside itself nor where it was started from.
 TEST(ProgramFolder, PathTooLongToBeToldTouchesNothing) {
-  scratch::Folder top(u"specline-deep");
+  specline_test::TestFolder top(u"specline-deep");
   // Two halves of 12 folders with names of 200 bytes: each half can be named, the whole cannot.
   fs::path near, far;
   for (int level = 0; level < 12; ++level) {
@@ -112,14 +112,14 @@ TEST(ProgramFolder, PathTooLongToBeToldTouchesNothing) {
 // the test's own stands in for it, so the machine's own is never at risk.
 TEST(ProgramFolder, SettingsLinkedToADeviceLeaveTheDevice) {
   if (::geteuid() != 0) GTEST_SKIP() << "mknod needs root (as the test run of CI has)";
-  scratch::Folder folder(u"specline-device");
+  specline_test::TestFolder folder(u"specline-device");
   fs::copy_file(BuiltProgram(), folder / "specline");
   fs::create_directory(folder / "devs");
   const fs::path device = folder / "devs" / "fakenull";
   ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
   fs::create_symlink(fs::path("devs") / "fakenull", folder / "specline.dat");
   WriteBytes(folder / "JWC_TEMP.TXT", Data("request_five.txt"));
-  scratch::Folder elsewhere(u"specline-cwd");
+  specline_test::TestFolder elsewhere(u"specline-cwd");
 
   const ProgramRun run = RunProgram(folder / "specline", {u"2"}, elsewhere.path());
   ASSERT_TRUE(run.finished);
@@ -128,7 +128,7 @@ TEST(ProgramFolder, SettingsLinkedToADeviceLeaveTheDevice) {
   EXPECT_TRUE(fs::is_symlink(folder / "specline.dat"));
   EXPECT_EQ(Entries(folder / "devs"), std::vector<std::string>{"fakenull"});
   // Nothing read from the device: the reply is that of a run without settings.
-  scratch::Folder plain(u"specline-plain");
+  specline_test::TestFolder plain(u"specline-plain");
   fs::copy_file(BuiltProgram(), plain / "specline");
   WriteBytes(plain / "JWC_TEMP.TXT", Data("request_five.txt"));
   ASSERT_TRUE(RunProgram(plain / "specline", {u"2"}, elsewhere.path()).finished);

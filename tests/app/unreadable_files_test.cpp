@@ -15,13 +15,14 @@
 #include "program_path.h"
 #include "run_program.h"
 #include "scratch.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using scratch::CrLfLines;
-using scratch::ReadBytes;
-using scratch::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::WriteBytes;
 
 constexpr const char* kProgramFile = "specline";
 constexpr const char* kSettingsFile = "specline.dat";
@@ -108,8 +109,8 @@ class OrdinaryUserRun : public ::testing::Test {
     EXPECT_EQ(ReadBytes(file), expected->bytes);
   }
 
-  scratch::Folder folder{u"specline-user"};
-  scratch::Folder elsewhere{u"specline-cwd"};
+  specline_test::TestFolder folder{u"specline-user"};
+  specline_test::TestFolder elsewhere{u"specline-cwd"};
   fs::path exchange = folder / "JWC_TEMP.TXT";
   fs::path settings = folder / kSettingsFile;
 };

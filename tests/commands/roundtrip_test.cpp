@@ -22,6 +22,7 @@
 #include "../exchange/exchange_test_support.h"
 #include "command_test_util.h"
 #include "counted.h"
+#include "test_files.h"
 
 namespace {
 
@@ -290,12 +291,12 @@ void ExpectRoundTrip(TJGdata& a, Writer writer, const std::u16string& file) {
 class FixtureRoundTrip : public testing::TestWithParam<Writer> {};
 
 TEST_P(FixtureRoundTrip, SameEntitiesBack) {
-  exchange_test::TempDir dir;
+  specline_test::TestFolder dir;
   TJGdata a;
   a.OpenTempFile(commands_test::Utf16(SPECLINE_TEST_DATA "/exchange/all_rows.utf8.txt"));
   ASSERT_GT(a.EntN, 10);
   ASSERT_GT(a.EntBlkN, 0);
-  ExpectRoundTrip(a, GetParam(), dir.File("JWC_TEMP.TXT"));
+  ExpectRoundTrip(a, GetParam(), dir.file(u"JWC_TEMP.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FixtureRoundTrip,
@@ -458,13 +459,13 @@ void BuildDrawing(TJGdata& d, uint32_t seed) {
 class RandomRoundTrip : public testing::TestWithParam<Writer> {};
 
 TEST_P(RandomRoundTrip, TwoHundredDrawings) {
-  exchange_test::TempDir dir;
+  specline_test::TestFolder dir;
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TJGdata a;
     BuildDrawing(a, seed);
     // The first few go through the file, the rest straight to the parser.
-    ExpectRoundTrip(a, GetParam(), seed <= 10 ? dir.File("JWC_TEMP.TXT") : std::u16string{});
+    ExpectRoundTrip(a, GetParam(), seed <= 10 ? dir.file(u"JWC_TEMP.TXT") : std::u16string{});
     if (HasFailure()) return;  // one drawing's report is enough
   }
 }

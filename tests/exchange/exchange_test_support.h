@@ -1,16 +1,12 @@
-// Helpers shared by the exchange tests: a scratch folder, raw file bytes, feeding lines to the
-// parser, a full text dump of the model (to compare two models), and the model's invariants.
+// Helpers shared by the exchange tests: feeding lines to the parser, a full text dump of the model
+// (to compare two models), and the model's invariants.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -18,46 +14,6 @@
 #include "inspector.h"
 
 namespace exchange_test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device seed;
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      auto candidate = base / ("specline-exchange-" + std::to_string(seed()));
-      if (std::filesystem::create_directory(candidate)) {
-        path_ = candidate;
-        return;
-      }
-    }
-    ADD_FAILURE() << "no scratch folder could be made";
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::filesystem::path Path(std::string_view name) const { return path_ / name; }
-  std::u16string File(std::string_view name) const { return Path(name).u16string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // UTF-16 text as UTF-8 bytes (for building files and readable messages).
 inline std::string Utf8(std::u16string_view text) {

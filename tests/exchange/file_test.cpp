@@ -9,6 +9,7 @@
 #include "JwwGaibu.h"
 #include "exchange_test_support.h"
 #include "inspector.h"
+#include "test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,9 +18,9 @@
 namespace {
 
 using exchange_test::DumpModel;
-using exchange_test::ReadBytes;
-using exchange_test::TempDir;
-using exchange_test::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 using I = TJGdataInspector;
 
 std::filesystem::path DataFile(std::string_view name) {
@@ -226,16 +227,16 @@ TEST(ExchangeFile, FixtureGivesTheSameModelInEveryEncoding) {
 // ---- Loading ----------------------------------------------------------------------------------
 
 TEST(ExchangeFile, MissingFileLeavesTheDefaults) {
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
   d.MojiCode = true;
-  EXPECT_FALSE(d.OpenTempFile(dir.File("JWC_TEMP.TXT")));
+  EXPECT_FALSE(d.OpenTempFile(dir.file(u"JWC_TEMP.TXT")));
   EXPECT_FALSE(d.MojiCode);
   d.MojiCode = false;
   const TJGdata fresh;
   EXPECT_EQ(DumpModel(d), DumpModel(fresh));
   // A folder of that name is no file either; nor is an empty name.
-  d.OpenTempFile(dir.Path("").u16string());
+  d.OpenTempFile((dir / "").u16string());
   d.OpenTempFile(u"");
   EXPECT_EQ(DumpModel(d), DumpModel(fresh));
 }
@@ -286,10 +287,10 @@ TEST(ExchangeFile, ByteOrderMarkDecidesTheEncoding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    WriteBytes(dir.Path("JWC_TEMP.TXT"), c.bytes);
+    TestFolder dir;
+    WriteBytes(dir / "JWC_TEMP.TXT", c.bytes);
     TJGdata d;
-    d.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+    d.OpenTempFile(dir.file(u"JWC_TEMP.TXT"));
     EXPECT_EQ(d.MojiCode, c.mojiCode);
     EXPECT_EQ(d.EntCircN, 1);
     ASSERT_EQ(d.EntTextN, 1);
@@ -305,28 +306,28 @@ TEST(ExchangeFile, LoneLfAndLoneCrSplitLikeCrLf) {
     for (const auto& l : lines) out += l + std::string(brk);
     return out;
   };
-  TempDir dir;
+  TestFolder dir;
   std::vector<std::string> dumps;
   for (const std::string_view brk : {"\r\n", "\n", "\r"}) {
-    WriteBytes(dir.Path("f.txt"), join(brk));
+    WriteBytes(dir / "f.txt", join(brk));
     TJGdata d;
-    d.OpenTempFile(dir.File("f.txt"));
+    d.OpenTempFile(dir.file(u"f.txt"));
     EXPECT_EQ(d.EntLineN, 3);
     dumps.push_back(DumpModel(d));
   }
   EXPECT_EQ(dumps[1], dumps[0]);
   EXPECT_EQ(dumps[2], dumps[0]);
   // Without a break after the last line, and with empty lines between, nothing changes.
-  WriteBytes(dir.Path("f.txt"), "pl\n\n0 0 1 0\r\n\r\n1 0 1 1\r\r#\n\n\r\n1 1 0 1");
+  WriteBytes(dir / "f.txt", "pl\n\n0 0 1 0\r\n\r\n1 0 1 1\r\r#\n\n\r\n1 1 0 1");
   TJGdata d;
-  d.OpenTempFile(dir.File("f.txt"));
+  d.OpenTempFile(dir.file(u"f.txt"));
   EXPECT_EQ(DumpModel(d), dumps[0]);
 }
 
 // The program's folder may have any name; the path reaches the file system as UTF-16.
 TEST(ExchangeFile, AFolderWithJapaneseCharactersAndBlanks) {
-  TempDir dir;
-  const std::filesystem::path folder = dir.Path("") / std::u16string(u"\u4F5C\u696D \u7528");
+  TestFolder dir;
+  const std::filesystem::path folder = dir.path() / std::u16string(u"\u4F5C\u696D \u7528");
   std::filesystem::create_directory(folder);
   const std::u16string file = (folder / "JWC_TEMP.TXT").u16string();
   WriteBytes(folder / "JWC_TEMP.TXT", "ci 0 0 1\r\n");
@@ -339,11 +340,11 @@ TEST(ExchangeFile, AFolderWithJapaneseCharactersAndBlanks) {
 }
 
 TEST(ExchangeFile, LoadingAddsToWhatTheObjectHolds) {
-  TempDir dir;
-  WriteBytes(dir.Path("f.txt"), "ci 0 0 2\r\n");
+  TestFolder dir;
+  WriteBytes(dir / "f.txt", "ci 0 0 2\r\n");
   TJGdata d;
   exchange_test::Parse(d, {u"ci 0 0 1"});
-  d.OpenTempFile(dir.File("f.txt"));
+  d.OpenTempFile(dir.file(u"f.txt"));
   ASSERT_EQ(d.EntCircN, 2);
   EXPECT_EQ(d.EntCirc[0].cr, 1.0);
   EXPECT_EQ(d.EntCirc[1].cr, 2.0);
@@ -352,53 +353,53 @@ TEST(ExchangeFile, LoadingAddsToWhatTheObjectHolds) {
 // ---- Saving -----------------------------------------------------------------------------------
 
 TEST(ExchangeFile, NothingBufferedWritesHq) {
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
-  WriteBytes(dir.Path("JWC_TEMP.TXT"), "the host's request\r\n");
-  EXPECT_FALSE(d.SaveTempFile(dir.File("JWC_TEMP.TXT")));
-  EXPECT_EQ(ReadBytes(dir.Path("JWC_TEMP.TXT")), "hq\r\n");
+  WriteBytes(dir / "JWC_TEMP.TXT", "the host's request\r\n");
+  EXPECT_FALSE(d.SaveTempFile(dir.file(u"JWC_TEMP.TXT")));
+  EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), "hq\r\n");
   d.MojiCode = true;
-  d.SaveTempFile(dir.File("JWC_TEMP.TXT"));
-  EXPECT_EQ(ReadBytes(dir.Path("JWC_TEMP.TXT")), "\xEF\xBB\xBFhq\r\n");
+  d.SaveTempFile(dir.file(u"JWC_TEMP.TXT"));
+  EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), "\xEF\xBB\xBFhq\r\n");
   EXPECT_EQ(d.t_MemN, 0);
 }
 
 TEST(ExchangeFile, LinesAreWrittenUnchangedInOrder) {
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
   d.SendMem(u"lc3");
   d.SendMem(u"ch 0 0 1 0 \"");  // a line ending in a quote is a line like any other
   d.SendMem(u"  two  blanks ");
   d.SendMem(u"");
   d.SendMem(u"ci 0 0 1");
-  d.SaveTempFile(dir.File("out.txt"));
-  EXPECT_EQ(ReadBytes(dir.Path("out.txt")),
+  d.SaveTempFile(dir.file(u"out.txt"));
+  EXPECT_EQ(ReadBytes(dir / "out.txt"),
             "lc3\r\nch 0 0 1 0 \"\r\n  two  blanks \r\n\r\nci 0 0 1\r\n");
   // The buffer keeps its lines, and saving again writes the same.
   EXPECT_EQ(d.t_MemN, 5);
-  d.SaveTempFile(dir.File("again.txt"));
-  EXPECT_EQ(ReadBytes(dir.Path("again.txt")), ReadBytes(dir.Path("out.txt")));
+  d.SaveTempFile(dir.file(u"again.txt"));
+  EXPECT_EQ(ReadBytes(dir / "again.txt"), ReadBytes(dir / "out.txt"));
 }
 
 TEST(ExchangeFile, MojiCodeDecidesTheEncodingWritten) {
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
   d.SendMem(u"ch 0 0 1 0 \"\u58C1\u306E\u6587\u5B57");
   d.SendMem(u"cn\"$\uFF2D\uFF33");
-  d.SaveTempFile(dir.File("legacy.txt"));
+  d.SaveTempFile(dir.file(u"legacy.txt"));
   // CP932: kabe 95 C7, no 82 CC, moji 95 B6 8E 9A; full-width M 82 6C, S 82 72.
-  EXPECT_EQ(ReadBytes(dir.Path("legacy.txt")),
+  EXPECT_EQ(ReadBytes(dir / "legacy.txt"),
             "ch 0 0 1 0 \"\x95\xC7\x82\xCC\x95\xB6\x8E\x9A\r\ncn\"$\x82\x6C\x82\x72\r\n");
   d.MojiCode = true;
-  d.SaveTempFile(dir.File("utf8.txt"));
-  EXPECT_EQ(ReadBytes(dir.Path("utf8.txt")),
+  d.SaveTempFile(dir.file(u"utf8.txt"));
+  EXPECT_EQ(ReadBytes(dir / "utf8.txt"),
             "\xEF\xBB\xBF"
             "ch 0 0 1 0 \"\xE5\xA3\x81\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97\r\n"
             "cn\"$\xEF\xBC\xAD\xEF\xBC\xB3\r\n");
 }
 
 TEST(ExchangeFile, ThousandAndOneLinesAreWrittenInOrder) {
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
   std::string expected;
   for (int k = 1; k <= 1001; ++k) {
@@ -407,8 +408,8 @@ TEST(ExchangeFile, ThousandAndOneLinesAreWrittenInOrder) {
     expected += line + "\r\n";
   }
   EXPECT_EQ(d.t_Mem.size(), 2000u);
-  d.SaveTempFile(dir.File("out.txt"));
-  EXPECT_EQ(ReadBytes(dir.Path("out.txt")), expected);
+  d.SaveTempFile(dir.file(u"out.txt"));
+  EXPECT_EQ(ReadBytes(dir / "out.txt"), expected);
 }
 
 // The reply follows the request: UTF-8 with its mark back to a host that wrote one, the legacy
@@ -425,28 +426,28 @@ TEST(ExchangeFile, ReplyEncodingFollowsTheRequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
-    TempDir dir;
-    std::filesystem::copy_file(DataFile(c.fixture), dir.Path("JWC_TEMP.TXT"));
+    TestFolder dir;
+    std::filesystem::copy_file(DataFile(c.fixture), dir / "JWC_TEMP.TXT");
     TJGdata d;
-    d.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+    d.OpenTempFile(dir.file(u"JWC_TEMP.TXT"));
     d.S_Init();
     d.SendMem(u"\u58C1");
-    d.SaveTempFile(dir.File("JWC_TEMP.TXT"));
-    EXPECT_EQ(ReadBytes(dir.Path("JWC_TEMP.TXT")), c.reply);
+    d.SaveTempFile(dir.file(u"JWC_TEMP.TXT"));
+    EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), c.reply);
   }
 }
 
 TEST(ExchangeFile, AFileThatCannotBeCreatedIsNoError) {
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
   d.SendMem(u"ci 0 0 1");
-  EXPECT_FALSE(d.SaveTempFile(dir.Path("missing").u16string() + u"/JWC_TEMP.TXT"));
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
+  EXPECT_FALSE(d.SaveTempFile((dir / "missing").u16string() + u"/JWC_TEMP.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_FALSE(d.SaveTempFile(u""));
   // A folder in the file's place is not deleted.
-  std::filesystem::create_directory(dir.Path("JWC_TEMP.TXT"));
-  d.SaveTempFile(dir.File("JWC_TEMP.TXT"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("JWC_TEMP.TXT")));
+  std::filesystem::create_directory(dir / "JWC_TEMP.TXT");
+  d.SaveTempFile(dir.file(u"JWC_TEMP.TXT"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "JWC_TEMP.TXT"));
   EXPECT_EQ(d.t_MemN, 1);
   EXPECT_EQ(d.t_Mem[0], u"ci 0 0 1");
 }
@@ -481,8 +482,8 @@ TEST(ExchangeFile, LastFileErrorTellsWhyTheLastLoadOrSaveFailed) {
 // The exchange file is the program's own and the host waits for the reply in it: one its user
 // made read-only gets the reply all the same, readable and writable again for its owner.
 TEST(ExchangeFile, AReadOnlyFileGetsTheReply) {
-  TempDir dir;
-  const auto path = dir.Path("JWC_TEMP.TXT");
+  TestFolder dir;
+  const auto path = dir / "JWC_TEMP.TXT";
   WriteBytes(path, "request\r\n");
 #ifdef _WIN32
   ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -493,7 +494,7 @@ TEST(ExchangeFile, AReadOnlyFileGetsTheReply) {
 #endif
   TJGdata d;
   d.SendMem(u"ci 0 0 1");
-  d.SaveTempFile(dir.File("JWC_TEMP.TXT"));
+  d.SaveTempFile(dir.file(u"JWC_TEMP.TXT"));
   EXPECT_EQ(ReadBytes(path), "ci 0 0 1\r\n");
 #ifdef _WIN32
   EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
@@ -509,17 +510,17 @@ TEST(ExchangeFile, AReadOnlyFileGetsTheReply) {
 // A reply file held open by another program without sharing: it can be neither replaced nor
 // deleted, and stays as it was; the run goes on.
 TEST(ExchangeFile, ALockedFileStaysAsItWas) {
-  TempDir dir;
-  WriteBytes(dir.Path("JWC_TEMP.TXT"), "request\r\n");
-  const std::wstring path = dir.Path("JWC_TEMP.TXT").wstring();
+  TestFolder dir;
+  WriteBytes(dir / "JWC_TEMP.TXT", "request\r\n");
+  const std::wstring path = (dir / "JWC_TEMP.TXT").wstring();
   HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   TJGdata d;
   d.SendMem(u"ci 0 0 1");
-  d.SaveTempFile(dir.File("JWC_TEMP.TXT"));
+  d.SaveTempFile(dir.file(u"JWC_TEMP.TXT"));
   CloseHandle(lock);
-  EXPECT_EQ(ReadBytes(dir.Path("JWC_TEMP.TXT")), "request\r\n");
+  EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), "request\r\n");
 }
 #endif
 

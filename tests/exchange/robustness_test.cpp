@@ -9,25 +9,26 @@
 #include "JwwGaibu.h"
 #include "exchange_test_support.h"
 #include "inspector.h"
+#include "test_files.h"
 
 namespace {
 
 using exchange_test::ExpectInvariants;
-using exchange_test::TempDir;
-using exchange_test::WriteBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 
 // Writes bytes as the exchange file and loads them into a fresh object.
 class LoadBytes {
  public:
   explicit LoadBytes(std::string_view bytes) {
-    WriteBytes(dir_.Path("JWC_TEMP.TXT"), bytes);
-    EXPECT_NO_THROW(data_.OpenTempFile(dir_.File("JWC_TEMP.TXT")));
+    WriteBytes(dir_ / "JWC_TEMP.TXT", bytes);
+    EXPECT_NO_THROW(data_.OpenTempFile(dir_.file(u"JWC_TEMP.TXT")));
   }
   TJGdata& operator*() { return data_; }
   TJGdata* operator->() { return &data_; }
 
  private:
-  TempDir dir_;
+  TestFolder dir_;
   TJGdata data_;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Drives the real preset dialog as a person would, on an X display (Xvfb), with xdotool.
 
-    dialog_gui_test.py --program PATH --layout platform/dialog_layout.h --out DIR --tag linux
+    dialog_gui_test.py --program PATH --layout platform/dialog_layout.json --out DIR --tag linux
                        [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
 
 The program is copied into a scratch folder of its own together with a prepared settings file and
@@ -32,6 +32,7 @@ nobody serves (and with none), display_retry (Linux) serves one that refuses the
 import argparse
 import ctypes
 import ctypes.util
+import json
 import os
 import re
 import shutil
@@ -363,18 +364,16 @@ class Picture:
                         for row in range(height))
 
 
-def read_layout(header):
-    """The dialog's pixel constants, from the header every window layer draws with."""
-    with open(header, encoding="utf-8") as f:
-        text = f.read()
-    layout = {name: int(value) for name, value in
-              re.findall(r"\b(k\w+) = (-?\d+)\b", text)}
-    match = re.search(r"RowTop\(int row\) \{ return (\d+) \+ (\d+) \* \(row - 1\)", text)
-    if not match or "kRadioLeft" not in layout:
-        raise Failure(f"cannot read the layout constants from {header}")
-    if "kPanel1Height" not in layout:  # written as the rest of the client area
-        layout["kPanel1Height"] = layout["kClientHeight"] - layout["kPanel2Height"]
-    layout["row0"], layout["rowStep"] = int(match.group(1)), int(match.group(2))
+def read_layout(path):
+    """The dialog's pixel numbers, from the file the window layers' constants are made from."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            groups = json.load(f)  # {C++ type: {name: value}}
+        layout = {name: value for group in groups.values() for name, value in group.items()}
+    except (OSError, ValueError, AttributeError) as error:
+        raise Failure(f"cannot read the layout from {path}: {error}")
+    # kPanel1Height is the rest of the client area.
+    layout["kPanel1Height"] = layout["kClientHeight"] - layout["kPanel2Height"]
     return layout
 
 
@@ -584,7 +583,7 @@ class Dialog:
         xdotool("key", "--delay", 20, *names)
 
     def row_top(self, row):
-        return self.layout["row0"] + self.layout["rowStep"] * (row - 1)
+        return self.layout["kRow1Top"] + self.layout["kRowPitch"] * (row - 1)
 
     def click_radio(self, row):
         self.click(self.layout["kRadioLeft"] + 6,
@@ -1086,7 +1085,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--runner", default="", help="e.g. cmake/wine-run.sh for a .exe")
     parser.add_argument("--query", default="", help="dialog_query.exe (Windows build)")
-    parser.add_argument("--layout", required=True, help="platform/dialog_layout.h")
+    parser.add_argument("--layout", required=True, help="platform/dialog_layout.json")
     parser.add_argument("--out", required=True, help="folder for screenshots and scratch folders")
     parser.add_argument("--tag", required=True, help="linux or windows, part of the file names")
     parser.add_argument("case", choices=sorted(CASES))

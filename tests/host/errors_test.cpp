@@ -9,6 +9,7 @@
 
 #include "run_command.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 #include "tool_runner.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 class ErrorsTest : public testing::Test {
  protected:
   void SetUp() override {
-    host_test::WriteBytes(File("binary.txt"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    specline_test::WriteBytes(File("binary.txt"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     fs::create_directories(File("folder"));
   }
   std::string File(const std::string& name) const { return (scratch_.path() / name).string(); }

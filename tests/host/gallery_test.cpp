@@ -11,6 +11,7 @@
 #include "gallery_command.h"
 #include "scratch_folder.h"
 #include "svg_document.h"
+#include "test_files.h"
 #include "tool_runner.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(GalleryTest, CommittedPictureIsCurrent) {
   const fs::path committed =
       fs::path(SPECLINE_TEST_DATA).parent_path().parent_path() / "docs" / "gallery.svg";
   ASSERT_TRUE(fs::exists(committed)) << committed;
-  EXPECT_TRUE(host_test::ReadBytes(committed) == host_test::ReadBytes(Picture()))
+  EXPECT_TRUE(specline_test::ReadBytes(committed) == specline_test::ReadBytes(Picture()))
       << "docs/gallery.svg is out of date: run specline-host gallery -o docs/gallery.svg";
 }
 

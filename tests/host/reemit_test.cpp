@@ -9,13 +9,14 @@
 
 #include "JwwGaibu.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 #include "tool_runner.h"
 #include "utf8.h"
 
 namespace {
 
 using host_test::DataPath;
-using host_test::ReadBytes;
+using specline_test::ReadBytes;
 using host_test::RunTool;
 namespace fs = std::filesystem;
 
@@ -138,7 +139,7 @@ TEST_F(ReemitEncodingTest, PolylinesComeAsBlocksOnlyWhenAsked) {
 }
 
 TEST_F(ReemitEncodingTest, AnOldOutputIsReplaced) {
-  host_test::WriteBytes(scratch_.path() / "out.txt", std::string(10000, 'x'));
+  specline_test::WriteBytes(scratch_.path() / "out.txt", std::string(10000, 'x'));
   const std::string out = Reemit("entities.txt");
   EXPECT_EQ(out.find('x'), std::string::npos);
 }
@@ -170,7 +171,7 @@ std::string CrLf(const std::vector<const char*>& lines) {
 
 TEST_P(ReemitOverrideTest, AttributeLinesFollowTheOverrides) {
   const fs::path drawing = scratch_.path() / "drawing.txt";
-  host_test::WriteBytes(
+  specline_test::WriteBytes(
       drawing, CrLf({"lg2 1", "ly3 1", "lc5", "lt3", "lw2", "cn0 2.5 3 0.5 4", "cc1", "cn\"$F",
                      "ch 0 0 10 0 \"ab", "cn3", "ch 0 5 10 0 \"cd", "0 0 10 0", "pn2", "pt 1 1",
                      "lc10 255", "sl 0 0 1 0 1 1 0 1"}));

@@ -10,6 +10,7 @@
 
 #include "scratch_folder.h"
 #include "svg_document.h"
+#include "test_files.h"
 #include "tool_runner.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(RenderTest, JapaneseTextReadsTheSameFromUtf8AndLegacyFiles) {
 // Lines the host would never write are read as the program reads them: a four-field line is a
 // line whatever its fields hold, a "ci" with two numbers is nothing.
 TEST_F(RenderTest, GarbageLinesAreReadAsTheProgramReadsThem) {
-  host_test::WriteBytes(Out("junk.txt"),
+  specline_test::WriteBytes(Out("junk.txt"),
                         "hello world\r\nci 1 2\r\n!!! ??? ...\r\n1 2 3 4\r\na b c d\r\n"
                         "\xFF\xFE\xFD\r\n\"unclosed\r\n");
   const auto result = RunTool({"render", Out("junk.txt").string(), "-o", Out("junk.svg")});
@@ -161,7 +162,7 @@ TEST_F(RenderTest, GarbageLinesAreReadAsTheProgramReadsThem) {
 }
 
 TEST_F(RenderTest, EmptyFileGivesAnEmptyPicture) {
-  host_test::WriteBytes(Out("empty.txt"), "");
+  specline_test::WriteBytes(Out("empty.txt"), "");
   const auto result = RunTool({"render", Out("empty.txt").string(), "-o", Out("empty.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("empty.svg"));
@@ -202,7 +203,7 @@ void ExpectEveryNumberReadsAsPixels(const SvgDocument& svg) {
 // circle: the longer side of the drawing gets 1000 pixels and a margin of 40 all round, so the
 // picture is 1080 square with the circle of radius 500 in its middle.
 TEST_F(RenderTest, HugeCircleIsFittedLikeAnyCircle) {
-  host_test::WriteBytes(Out("huge.txt"), "ci 0 0 1e308\r\n");
+  specline_test::WriteBytes(Out("huge.txt"), "ci 0 0 1e308\r\n");
   const auto result = RunTool({"render", "-o", Out("huge.svg"), Out("huge.txt").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("huge.svg"));
@@ -221,7 +222,7 @@ TEST_F(RenderTest, HugeCircleIsFittedLikeAnyCircle) {
 // Lines from one end of the double range to the other: 3.4e308 apart, yet fitted like a cross
 // of two lines 2 long. The horizontal one runs across the middle from margin to margin.
 TEST_F(RenderTest, TheWholeRangeFitsThePicture) {
-  host_test::WriteBytes(Out("range.txt"), "-1.7E308 0 1.7E308 0\r\n0 -1.7E308 0 1.7E308\r\n");
+  specline_test::WriteBytes(Out("range.txt"), "-1.7E308 0 1.7E308 0\r\n0 -1.7E308 0 1.7E308\r\n");
   const auto result = RunTool({"render", Out("range.txt").string(), "-o", Out("range.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("range.svg"));
@@ -236,7 +237,7 @@ TEST_F(RenderTest, TheWholeRangeFitsThePicture) {
 // A lone point far out gets the unit area round it, as one near the origin does: a picture of
 // 1000 pixels plus the margins with the point in its middle.
 TEST_F(RenderTest, LonePointFarOutIsCentred) {
-  host_test::WriteBytes(Out("far.txt"), "pt 1E308 -1E308\r\n");
+  specline_test::WriteBytes(Out("far.txt"), "pt 1E308 -1E308\r\n");
   const auto result = RunTool({"render", Out("far.txt").string(), "-o", Out("far.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("far.svg"));
@@ -253,7 +254,7 @@ TEST_F(RenderTest, LonePointFarOutIsCentred) {
 // drawn at all: its group stays empty, rather than holding a path through the picture's corner.
 // The circle beside it still gets its picture.
 TEST_F(RenderTest, EllipseBeyondTheRangeIsLeftOut) {
-  host_test::WriteBytes(Out("flat.txt"), "ci 0 0 1E308 0 90 10 0\r\nci 0 0 1\r\n");
+  specline_test::WriteBytes(Out("flat.txt"), "ci 0 0 1E308 0 90 10 0\r\nci 0 0 1\r\n");
   const auto result = RunTool({"render", Out("flat.txt").string(), "-o", Out("flat.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("flat.svg"));
@@ -266,7 +267,7 @@ TEST_F(RenderTest, EllipseBeyondTheRangeIsLeftOut) {
 }
 
 TEST_F(RenderTest, HugeCoordinatesStillGiveAWellFormedPicture) {
-  host_test::WriteBytes(Out("huge.txt"),
+  specline_test::WriteBytes(Out("huge.txt"),
                         "0 0 1E300 1E300\r\n-1E300 0 0 0\r\nci 0 0 1E-300\r\nhp1 1E308 -1E308\r\n");
   const auto result = RunTool({"render", Out("huge.txt").string(), "-o", Out("huge.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;

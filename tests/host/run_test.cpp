@@ -16,14 +16,15 @@
 
 #include "scratch_folder.h"
 #include "svg_document.h"
+#include "test_files.h"
 #include "tool_runner.h"
 
 namespace {
 
 using host_test::Environment;
-using host_test::ReadBytes;
+using specline_test::ReadBytes;
 using host_test::RunTool;
-using host_test::WriteBytes;
+using specline_test::WriteBytes;
 namespace fs = std::filesystem;
 
 const std::string kBom = "\xEF\xBB\xBF";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "file_bytes.h"
 #include "process.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 namespace host_test {
 namespace fs = std::filesystem;
@@ -23,8 +23,8 @@ ToolResult RunProgram(const fs::path& program, const std::vector<std::string>& a
   const host::ProcessOutcome outcome = host::RunProcess(process, std::chrono::minutes(2));
   ToolResult result;
   result.exitCode = outcome.end == host::ProcessEnd::Exited ? outcome.code : -1;
-  result.out = ReadBytes(process.outputFile);
-  result.err = ReadBytes(process.errorFile);
+  result.out = specline_test::ReadBytes(process.outputFile);
+  result.err = specline_test::ReadBytes(process.errorFile);
   return result;
 }
 
@@ -38,14 +38,6 @@ fs::path ToolPath() {
 
 fs::path DataPath(const std::string& name) {
   return fs::path(SPECLINE_TEST_DATA) / "host" / name;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  return host::ReadFileBytes(path);
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  host::WriteFileBytes(path, bytes);
 }
 
 int LineCount(const std::string& text) {

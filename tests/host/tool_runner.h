@@ -27,9 +27,6 @@ ToolResult RunTool(const std::vector<std::string>& args, const Environment& envi
 std::filesystem::path ToolPath();
 std::filesystem::path DataPath(const std::string& name);  // tests/data/host/<name>
 
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
-
 // The number of lines of the text (each ended by a line break).
 int LineCount(const std::string& text);
 

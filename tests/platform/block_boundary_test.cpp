@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "load_blocks.h"
-#include "test_folder.h"
+#include "platform_test_support.h"
+#include "test_files.h"
 #include "textfile.h"
 
 namespace {
 
 using platform::LoadTextLines;
 using platform::detail::kLoadBlockBytes;
-using platform_test::TestFolder;
-using platform_test::WriteBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 using Lines = std::vector<std::u16string>;
 
 struct SeamCase {

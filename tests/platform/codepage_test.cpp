@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "test_folder.h"
+#include "platform_test_support.h"
 #include "textfile.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "test_folder.h"
+#include "test_files.h"
 #include "textfile.h"
 
 namespace {
@@ -23,9 +23,9 @@ using platform::detail::kTemporaryNameAttempts;
 using platform::detail::ReplaceFileContents;
 constexpr auto Keep = platform::detail::ReadOnlyTarget::Keep;
 using platform::detail::TemporaryNameFor;
-using platform_test::ReadBytes;
-using platform_test::TestFolder;
-using platform_test::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 using Names = std::vector<std::u16string>;
 
 // --- the names the program makes ------------------------------------------------------------

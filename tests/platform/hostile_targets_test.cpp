@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "filebytes.h"
-#include "test_folder.h"
+#include "platform_test_support.h"
+#include "test_files.h"
 #include "textfile.h"
 
 #ifdef _WIN32
@@ -27,9 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::SaveTextLines;
 using platform::detail::IsStaleTemporaryOf;
-using platform_test::ReadBytes;
-using platform_test::TestFolder;
-using platform_test::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 using Lines = std::vector<std::u16string>;
 using namespace std::chrono_literals;
 

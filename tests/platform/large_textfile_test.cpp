@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "test_folder.h"
+#include "test_files.h"
 #include "textfile.h"
 
 namespace {
 
 using platform::LoadTextLines;
-using platform_test::TestFolder;
-using platform_test::WriteBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 
 // "線ｱa" in CP932: four bytes, three characters.
 constexpr std::string_view kPieceBytes =

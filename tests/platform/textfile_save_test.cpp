@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "test_folder.h"
+#include "platform_test_support.h"
+#include "test_files.h"
 #include "textfile.h"
 
 #ifdef _WIN32
@@ -29,9 +30,9 @@ namespace fs = std::filesystem;
 using platform::LoadTextLines;
 using platform::SaveTextLines;
 using platform::TextEncoding;
-using platform_test::ReadBytes;
-using platform_test::TestFolder;
-using platform_test::WriteBytes;
+using specline_test::ReadBytes;
+using specline_test::TestFolder;
+using specline_test::WriteBytes;
 using Lines = std::vector<std::u16string>;
 
 struct SaveCase {
