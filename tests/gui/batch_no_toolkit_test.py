@@ -2,7 +2,7 @@
 """A batch run loads no window toolkit; dialog mode without its toolkit says so and touches nothing.
 
     batch_no_toolkit_test.py --program PATH --request FILE --settings FILE
-                             [--module PATH] [--runner cmake/wine-run.sh] CASE
+                             [--module PATH] [--runner cmake/wine-run.sh] [--out DIR] CASE
 
 Linux (--module names the dialog module, specline-dialog.so, that the program loads in dialog
 mode only):
@@ -127,12 +127,20 @@ def dialog_without_module(args, root):
 def batch_loads_no_user32(args, root):
     folder = Folder(root, "wine", args, None)
     request = read(args.request)
-    log = folder.run(["2"], args.runner, {"WINEDEBUG": "+loaddll"})
+    # +pid: each line starts with the Windows process id, so that the DLLs of the program's own
+    # process are told from those of Wine's services (started with a new prefix, for one).
+    log = folder.run(["2"], args.runner, {"WINEDEBUG": "+pid,+loaddll"})
     reply, _ = folder.files()
     if reply == request:
         raise Failure("the batch run left the request as it was: no reply written")
-    loaded = [os.path.basename(p.replace("\\\\", "\\").replace("\\", "/")).lower()
-              for p in re.findall(r'Loaded L"([^"]+)"', log)]
+    pattern = r'^([0-9a-f]+):[0-9a-f]+:trace:loaddll:\S+ Loaded L"([^"]+)"'
+    loads = [(pid, re.split(r"[\\/]+", path)[-1].lower())
+             for pid, path in re.findall(pattern, log, re.MULTILINE)]
+    program = os.path.basename(args.program).lower()
+    pids = {pid for pid, dll in loads if dll == program}
+    if len(pids) != 1:
+        raise Failure(f"Wine's log does not show {program} loaded by one process:\n{log}")
+    loaded = [dll for pid, dll in loads if pid in pids]
     if not any(dll.startswith("kernel32") for dll in loaded):
         raise Failure(f"no kernel32 in Wine's log of loaded DLLs: is +loaddll working?\n{log}")
     window_dlls = [dll for dll in loaded if dll.split(".")[0] in WINDOW_DLLS]
@@ -155,9 +163,15 @@ def main():
     parser.add_argument("--settings", required=True)
     parser.add_argument("--module", default="")
     parser.add_argument("--runner", default="")
+    parser.add_argument("--out", default=None,
+                        help="where the scratch folders go (under the build folder, a Windows "
+                             "program gets the build's Wine prefix)")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="specline-batch-") as root:
+    for name in ("program", "request", "settings", "module", "runner", "out"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    with tempfile.TemporaryDirectory(prefix="batch-", dir=args.out) as root:
         try:
             CASES[args.case](args, root)
         except Failure as failure:
