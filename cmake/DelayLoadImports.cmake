@@ -9,8 +9,10 @@
 # must be added to the .def, or the link fails naming it.
 include_guard(GLOBAL)
 
-find_program(SPECLINE_DLLTOOL NAMES ${CMAKE_CXX_COMPILER_TARGET}-dlltool x86_64-w64-mingw32-dlltool
-             dlltool REQUIRED)
+# CMake finds the toolchain's dlltool beside its compiler.
+if(NOT CMAKE_DLLTOOL)
+  message(FATAL_ERROR "no dlltool for the delay-loaded import libraries (mingw-w64's binutils)")
+endif()
 
 function(specline_delay_import_library dll)
   if(TARGET delay_${dll})
@@ -37,7 +39,7 @@ function(specline_delay_import_library dll)
     file(WRITE ${def} "${text}")
   endif()
   add_custom_command(OUTPUT ${lib}
-    COMMAND ${SPECLINE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll ${kill_at}
+    COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll ${kill_at}
             --output-delaylib ${lib}
     DEPENDS ${def}
     COMMENT "Delay-loaded import library for ${dll}.dll")
