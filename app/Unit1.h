@@ -31,7 +31,8 @@ enum class TRunMode { Dialog, OneSegment, Polyline };
 // argument) shows the dialog. Arguments after the first are ignored.
 TRunMode RunModeFromArguments(const std::vector<std::u16string>& args);
 
-// Makes the real dialog window; platform::CreateDialogWindow unless a test supplies its own.
+// Makes the real dialog window (the program passes the platform's, a test its own); when empty,
+// dialog mode gets the window without a display.
 using TDialogWindowFactory =
     std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&, std::u16string_view)>;
 
@@ -40,7 +41,7 @@ class TForm1 final : private platform::WindowEvents {
   // programPath: full path of the running program's file; args: the arguments after the
   // program's name.
   TForm1(std::u16string programPath, std::vector<std::u16string> args,
-         TDialogWindowFactory makeDialogWindow = platform::CreateDialogWindow);
+         TDialogWindowFactory makeDialogWindow);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;

@@ -6,6 +6,26 @@
 #include "Unit1.h"
 #include "program_path.h"
 
+#if SPECLINE_DIALOG && defined(_WIN32)
+#include "window_win32.h"
+#elif SPECLINE_DIALOG
+#include "window_module.h"
+#endif
+
+namespace {
+// The real dialog of dialog mode. Batch runs never call it, so on Linux they never load the
+// toolkit's module, and on Windows never the system DLLs of windows.
+TDialogWindowFactory DialogWindowMaker() {
+#if SPECLINE_DIALOG && defined(_WIN32)
+  return platform::CreateWin32DialogWindow;
+#elif SPECLINE_DIALOG
+  return platform::CreateModuleDialogWindow;
+#else
+  return nullptr;  // built without a dialog: dialog mode shows nothing and closes at once
+#endif
+}
+}  // namespace
+
 #ifdef _WIN32
 #include <cwchar>
 
@@ -16,7 +36,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
       args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]), std::wcslen(argv[i]));
     }
-    TForm1 Form1(ProgramFullPath(), std::move(args));
+    TForm1 Form1(ProgramFullPath(), std::move(args), DialogWindowMaker());
     Form1.Run();
   } catch (...) {
     // Nothing is reported to the host; whatever was written stands.
@@ -46,7 +66,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) args.push_back(ArgumentText(argv[i]));
-    TForm1 Form1(ProgramFullPath(), std::move(args));
+    TForm1 Form1(ProgramFullPath(), std::move(args), DialogWindowMaker());
     Form1.Run();
   } catch (...) {
     // Nothing is reported to the host; whatever was written stands.

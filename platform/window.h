@@ -5,8 +5,9 @@
 // creates its controls, hands out their values and reports events. Three layers implement this:
 //   - the headless window (window_headless.cpp): no display at all, controls held in memory.
 //     Batch runs always use it, so they never open a display or create a window station.
-//   - the real dialog (FLTK on Linux, Win32 on Windows), made by CreateDialogWindow and used in
-//     dialog mode only. Until a program links one, CreateDialogWindow gives a headless window.
+//   - the real dialog, used in dialog mode only: on Linux drawn with FLTK in a module that is
+//     loaded only then (window_module.h), on Windows a Win32 window (window_win32.h). The program
+//     hands its maker to TForm1.
 //
 // Order of events in Run():
 //   1. OnShow, before anything appears on the screen; the controls already exist, so the handler
@@ -101,12 +102,5 @@ class Window {
 // A window that needs no display: position, state and every control of the dialog are kept in
 // memory, Run() never waits (it closes the window after OnShow unless OnShow already did).
 std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events);
-
-// The real preset dialog with the given caption, for dialog mode only (so it may open the display
-// as soon as it is created). Its controls exist from creation on. Provided by the window layer
-// the program links (platform_window_fltk, platform_window_win32); platform_window_nodialog
-// provides a headless one. Where there is no display to show a window on (no X server, a Wine
-// without one), it gives a headless window too, so dialog mode still ends at once and normally.
-std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption);
 
 }  // namespace platform

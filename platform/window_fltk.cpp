@@ -1,4 +1,5 @@
-// The preset dialog as a real window on Linux, drawn with FLTK.
+// The preset dialog as a real window on Linux, drawn with FLTK. It is built as the module
+// specline-dialog.so, which the program loads only in dialog mode (window_module.h).
 //
 // Only dialog mode comes here: the display is opened when the dialog is created, never in a batch
 // run. Where no X server can be reached the dialog falls back to the window without a display, so
@@ -26,12 +27,15 @@
 #include <vector>
 
 #include "dialog_layout.h"
-#include "keyboard.h"
 #include "unicode.h"
 #include "window.h"
+#include "window_module.h"
 
 namespace platform {
 namespace {
+
+// The program's services, handed over when the module makes its first window.
+DialogModuleHost programHost{};
 
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
@@ -240,10 +244,10 @@ class FltkWindow final : public Window {
 
     window_->resizable(panel1);
     window_->end();
-    SetEscapeQuery([] { return Fl::get_key(FL_Escape) != 0; });
+    programHost.setEscapeQuery([] { return Fl::get_key(FL_Escape) != 0; });
   }
 
-  ~FltkWindow() override { SetEscapeQuery({}); }
+  ~FltkWindow() override { programHost.setEscapeQuery({}); }
 
   int32_t Left() const override { return window_->x(); }
   int32_t Top() const override { return window_->y(); }
@@ -346,23 +350,30 @@ void ReportNoDialog(const std::string& reason) {
   std::fprintf(stderr, "specline: the preset dialog is not shown: %s\n", reason.c_str());
 }
 
-}  // namespace
-
-std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption) {
+std::unique_ptr<Window> CreateFltkDialogWindow(WindowEvents& events, std::u16string_view caption) {
   // FLTK ends the process when it cannot open its display, so the display is opened here first
   // and handed over; without one, dialog mode gets the window without a display.
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
     ReportNoDialog("DISPLAY is not set");
-    return CreateHeadlessWindow(events);
+    return programHost.createHeadlessWindow(events);
   }
   Display* display = OpenDisplayPatiently();
   if (display == nullptr) {
     ReportNoDialog("cannot open the X display \"" + std::string(name) + "\"");
-    return CreateHeadlessWindow(events);
+    return programHost.createHeadlessWindow(events);
   }
   fl_open_display(display);
   return std::make_unique<FltkWindow>(events, caption);
 }
 
+}  // namespace
 }  // namespace platform
+
+// The only symbol the module exports (everything else is hidden).
+extern "C" __attribute__((visibility("default"))) std::unique_ptr<platform::Window>
+specline_create_dialog_window(const platform::DialogModuleHost& host,
+                              platform::WindowEvents& events, std::u16string_view caption) {
+  platform::programHost = host;
+  return platform::CreateFltkDialogWindow(events, caption);
+}

@@ -17,6 +17,7 @@
 #include "dialog_font_win32.h"
 #include "dialog_layout.h"
 #include "window.h"
+#include "window_win32.h"
 
 namespace platform {
 namespace {
@@ -377,7 +378,8 @@ void ReportNoDialog(std::string_view reason) {
 
 }  // namespace
 
-std::unique_ptr<Window> CreateDialogWindow(WindowEvents& events, std::u16string_view caption) {
+std::unique_ptr<Window> CreateWin32DialogWindow(WindowEvents& events,
+                                                std::u16string_view caption) {
   if (RunningUnderWineWithoutDisplay()) {
     ReportNoDialog("DISPLAY is not set");
     return CreateHeadlessWindow(events);

@@ -2,8 +2,12 @@
 // JWC_TEMP.TXT and the settings file beside itself and writing both back the way the program
 // does (a temporary file, flushed to disk, renamed over the old one), with nothing parsed or
 // drawn. bench/batch_run.sh times the real program against it.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +22,33 @@ static std::string Read(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+#ifdef _WIN32
+// The same on Windows, with the system's own calls (the .exe built with mingw-w64, -static).
+static fs::path Self() {
+  static wchar_t buffer[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
+  return fs::path(std::wstring(buffer, n));
+}
+
+static void SafeWrite(const fs::path& file, const std::string& bytes) {
+  fs::path temp = file;
+  temp += ".tmp";
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  ok = FlushFileBuffers(h) && ok;
+  CloseHandle(h);
+  if (ok) MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+#else
+static fs::path Self() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec);
+}
+
 static void SafeWrite(const fs::path& file, const std::string& bytes) {
   fs::path temp = file;
   temp += ".tmp";
@@ -28,10 +59,10 @@ static void SafeWrite(const fs::path& file, const std::string& bytes) {
   ::close(fd);
   if (written) std::rename(temp.c_str(), file.c_str());
 }
+#endif
 
 int main() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path self = Self();
   const fs::path folder = self.parent_path();
   fs::path settings = self;
   settings.replace_extension(".dat");

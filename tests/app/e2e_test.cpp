@@ -44,6 +44,9 @@ class ProgramRunTest : public ::testing::Test {
  protected:
   explicit ProgramRunTest(std::u16string_view folderName = u"specline-e2e") : folder(folderName) {
     fs::copy_file(BuiltProgram(), folder / kProgramFile);
+    // The dialog's module, where the program has one, goes along: dialog mode needs it.
+    const fs::path module = BuiltProgram().parent_path() / "specline-dialog.so";
+    if (fs::exists(module)) fs::copy_file(module, folder / "specline-dialog.so");
   }
 
   // Runs the copy with the given arguments; it must end by itself with exit code 0.

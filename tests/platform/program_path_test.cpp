@@ -4,15 +4,13 @@
 
 #include <filesystem>
 
-#include "scratch.h"
-
 namespace {
 
 TEST(ProgramPath, IsThisTestProgramsOwnFile) {
   const std::filesystem::path self(ProgramFullPath());
   ASSERT_TRUE(self.is_absolute()) << self;
   EXPECT_TRUE(std::filesystem::is_regular_file(self)) << self;
-  EXPECT_NE(self.filename().string().find("app_unit_tests"), std::string::npos) << self;
+  EXPECT_NE(self.filename().string().find("platform_files_test"), std::string::npos) << self;
 }
 
 struct PathCase {
