@@ -134,8 +134,8 @@ class TJGdata {
   // ---- File side (file.cpp, command_buffer.cpp) -----------------------------------------------
   // OpenTempFile loads the host's request (any encoding the host writes; MojiCode remembers
   // UTF-8 with a mark so the reply goes out the same way). A file that cannot be read leaves
-  // every field at its default. Call it once, on a fresh object, then S_Init before the first
-  // command. SaveTempFile writes t_Mem (or "hq" alone when it is empty) over the file; when that
+  // every field at its default. Loading adds to what the object holds, so load once into a fresh
+  // object, then call S_Init before the first command. SaveTempFile writes t_Mem (or "hq" alone when it is empty) over the file; when that
   // fails it deletes what is there, so that the host never reads its own request as the reply.
   // Both always answer false, as the host's interface has it; LastFileError tells why the last of
   // the two failed (ok when it did not; bad_encoding for a request read that held NUL bytes).
@@ -152,7 +152,9 @@ class TJGdata {
   // back: a width outside 0..30000 to 0 (-1: the host's current), a text kind outside 0..10 to
   // the host's current, a "cc" code outside 0..8 to 0, an RGB value outside 0..FFFFFF to 0.
   // S_Wid writes nothing when the request had no width line. An empty font name or "<>" means
-  // the host's current font.
+  // the host's current font. A new layer group forces the next layer command (the host may reset
+  // the layer). S_Attr is never suppressed: it writes one "z" line per bit set, for the next
+  // entity only ("z5" wins over "z4").
   // `mode` of S_Col, S_Ltp, S_PCol and the colour of S_Mjs: 1 takes the program's own numbering
   // (0 and below: the host's current value; 1..9 as they are; colours from 10 up shifted by 91
   // into the host's extended colours; line types 10..18 shifted by 1 and from 19 up by 12); any

@@ -224,9 +224,7 @@ std::vector<ReasonCase> ReasonCases() {
                  FileError::missing},
       ReasonCase{"SaveOntoFolder",
                  [](const TestFolder& f) { fs::create_directory(f.path() / "sub"); },
-                 [](const TestFolder& f) { return SaveReason(f, u"sub"); }, FileError::is_folder}};
-#ifndef _WIN32
-  const std::vector<ReasonCase> permissions = {
+                 [](const TestFolder& f) { return SaveReason(f, u"sub"); }, FileError::is_folder},
       // A read-only file that is to be kept (a settings file) is kept, whoever asks.
       ReasonCase{"SaveOverKeptReadOnlyFile",
                  [](const TestFolder& f) {
@@ -234,7 +232,9 @@ std::vector<ReasonCase> ReasonCases() {
                    fs::permissions(f.path() / "out.txt", fs::perms::owner_read);
                  },
                  [](const TestFolder& f) { return SaveReason(f, u"out.txt"); },
-                 FileError::not_writable},
+                 FileError::not_writable}};
+#ifndef _WIN32
+  const std::vector<ReasonCase> permissions = {
       ReasonCase{"ReadWithoutPermission",
                  [](const TestFolder& f) {
                    WriteBytes(f.path() / "in.txt", "hq\r\n");
