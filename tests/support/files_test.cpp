@@ -1,14 +1,11 @@
 // Whether a file exists, and deleting one, on a scratch folder of real files.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <system_error>
 
 #include "MyFunc.h"
+#include "test_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -20,25 +17,14 @@ namespace {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    folder_ = fs::temp_directory_path() /
-              ("specline-files-" + std::to_string(seed()) + "-" +
-               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    ASSERT_TRUE(fs::create_directories(folder_));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   fs::path MakeFile(const fs::path& name, const std::string& content = "hq\r\n") {
     const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
+    specline_test::WriteBytes(path, content);
     return path;
   }
 
-  fs::path folder_;
+  const specline_test::TestFolder scratch_{u"specline-files"};
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(FilesTest, ExistingFile) {

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "MyFunc.h"
+#include "test_files.h"
 
 namespace {
 
@@ -68,18 +67,15 @@ TEST(NativePath, RefusesSurrogatesThatStandForNoByte) {
 
 // The file routines find and delete a file in a folder whose name is not UTF-8.
 TEST(NativePath, FileRoutinesWorkInAFolderThatIsNotUtf8) {
-  const fs::path folder =
-      fs::temp_directory_path() /
-      ("specline-caf\xE9-" +
-       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const specline_test::TestFolder scratch(u"specline-native");
+  const fs::path folder = scratch.path() / fs::path(std::string("caf\xE9"));
   fs::create_directory(folder);
-  std::ofstream(folder / "JWC_TEMP.TXT") << "hq\r\n";
+  specline_test::WriteBytes(folder / "JWC_TEMP.TXT", "hq\r\n");
   const std::u16string file = PathText(folder / "JWC_TEMP.TXT");
   EXPECT_NE(file.find(u'\xDCE9'), std::u16string::npos);
   EXPECT_TRUE(CheckFileExists(file));
   EXPECT_TRUE(TryDeleteFile(file));
   EXPECT_FALSE(fs::exists(folder / "JWC_TEMP.TXT"));
-  fs::remove_all(folder);
 }
 
 #endif
