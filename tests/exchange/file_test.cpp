@@ -456,26 +456,26 @@ TEST(ExchangeFile, AFileThatCannotBeCreatedIsNoError) {
 // object for whoever asks.
 TEST(ExchangeFile, LastFileErrorTellsWhyTheLastLoadOrSaveFailed) {
   using platform::FileError;
-  TempDir dir;
+  TestFolder dir;
   TJGdata d;
   EXPECT_EQ(d.LastFileError(), FileError::ok);
-  d.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+  d.OpenTempFile(dir.file(u"JWC_TEMP.TXT"));
   EXPECT_EQ(d.LastFileError(), FileError::missing);
-  std::filesystem::create_directory(dir.Path("folder"));
-  d.OpenTempFile(dir.Path("folder").u16string());
+  std::filesystem::create_directory(dir / "folder");
+  d.OpenTempFile((dir / "folder").u16string());
   EXPECT_EQ(d.LastFileError(), FileError::is_folder);
   // A file with a NUL byte is no text; it is read all the same, as it always was.
-  WriteBytes(dir.Path("binary.txt"), std::string("ci 0 0 1\r\n\0\r\n", 13));
-  d.OpenTempFile(dir.File("binary.txt"));
+  WriteBytes(dir / "binary.txt", std::string("ci 0 0 1\r\n\0\r\n", 13));
+  d.OpenTempFile(dir.file(u"binary.txt"));
   EXPECT_EQ(d.LastFileError(), FileError::bad_encoding);
   EXPECT_EQ(d.EntCircN, 1);
-  d.SaveTempFile(dir.Path("missing").u16string() + u"/JWC_TEMP.TXT");
+  d.SaveTempFile((dir / "missing").u16string() + u"/JWC_TEMP.TXT");
   EXPECT_EQ(d.LastFileError(), FileError::missing);
-  d.SaveTempFile(dir.Path("folder").u16string());
+  d.SaveTempFile((dir / "folder").u16string());
   EXPECT_EQ(d.LastFileError(), FileError::is_folder);
-  d.SaveTempFile(dir.File("reply.txt"));
+  d.SaveTempFile(dir.file(u"reply.txt"));
   EXPECT_EQ(d.LastFileError(), FileError::ok);
-  d.OpenTempFile(dir.File("reply.txt"));
+  d.OpenTempFile(dir.file(u"reply.txt"));
   EXPECT_EQ(d.LastFileError(), FileError::ok);
 }
 

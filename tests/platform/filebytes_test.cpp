@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_test_support.h"
 #include "test_files.h"
 #include "textfile.h"
 
