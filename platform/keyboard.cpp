@@ -19,6 +19,8 @@ std::function<bool()>& InstalledQuery() {
 bool SystemEscapePressed() {
 #ifdef _WIN32
   // The high bit is the key's state now; the low bit (pressed since the last call) is not used.
+  // USER32 is imported with delayed loading: it is loaded here at the first question, so a run
+  // that never asks never loads it.
   return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 #else
   return false;  // no display, no keyboard

@@ -38,9 +38,9 @@ def main():
     parser.add_argument("--aim", type=float, default=1.2)
     parser.add_argument("a", nargs="+")
     options = parser.parse_args(argv[:split])
-    a = options.a
-    b = argv[split + 1:]
-    os.chdir(a[0])  # the programs find their files beside themselves, not in the working folder
+    # folder, request and program as absolute paths; arguments (and a runner's) as given
+    a = [os.path.abspath(x) for x in options.a[:3]] + options.a[3:]
+    b = [os.path.abspath(x) for x in argv[split + 1:split + 4]] + argv[split + 4:]
     env = dict(os.environ)
     for _ in range(options.warmup):
         run_once(a[0], a[1], a[2:], env)
