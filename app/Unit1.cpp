@@ -1,14 +1,14 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <utility>
 
-#include "MyFunc.h"
-#include "dialog_logic.h"
-#include "exchange_file_name.h"
-#include "program_path.h"
-#include "segment_limit.h"
-#include "settings_file.h"
-#include "textfile.h"
+#include "support/MyFunc.h"
+#include "app/dialog_logic.h"
+#include "app/exchange_file_name.h"
+#include "platform/program_path.h"
+#include "app/generator/segment_limit.h"
+#include "app/settings_file.h"
+#include "platform/textfile.h"
 
 std::u16string ExeDir;
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "SpecialLine.h"
-#include "window.h"
+#include "exchange/JwwGaibu.h"
+#include "app/generator/SpecialLine.h"
+#include "platform/window.h"
 
 // The program's folder, with its trailing separator; set by FormShow.
 extern std::u16string ExeDir;

@@ -1,8 +1,8 @@
-#include "dialog_logic.h"
+#include "app/dialog_logic.h"
 
 #include <string>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "SpecialLine.h"
-#include "pattern_table.h"
-#include "window.h"
+#include "app/generator/SpecialLine.h"
+#include "app/generator/pattern_table.h"
+#include "platform/window.h"
 
 // The captions of the pattern list, in the order of their index in ltyp (from the pattern
 // table).

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
-#include "program_path.h"
+#include "app/Unit1.h"
+#include "platform/program_path.h"
 
 #if SPECLINE_DIALOG && defined(_WIN32)
-#include "window_win32.h"
+#include "platform/window_win32.h"
 #elif SPECLINE_DIALOG
-#include "window_module.h"
+#include "platform/window_module.h"
 #endif
 
 namespace {

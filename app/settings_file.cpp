@@ -1,8 +1,8 @@
-#include "settings_file.h"
+#include "app/settings_file.h"
 
 #include <algorithm>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 TSettings SettingsFromLines(const std::vector<std::u16string>& lines) {
   TSettings settings;

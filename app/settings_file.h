@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SpecialLine.h"
+#include "app/generator/SpecialLine.h"
 
 inline constexpr size_t kSettingsLineCount = 39;
 

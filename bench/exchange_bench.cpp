@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "textfile.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/textfile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "textfile.h"
+#include "platform/textfile.h"
 
 namespace {
 

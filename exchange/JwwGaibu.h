@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "filebytes_error.h"
-#include "records.h"
+#include "platform/filebytes_error.h"
+#include "exchange/records.h"
 
 struct TJGdataInspector;  // tests look at the private attribute state through this
 

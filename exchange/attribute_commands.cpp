@@ -6,10 +6,10 @@
 #include <charconv>
 #include <cstdint>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "attribute_rules.h"
-#include "single_line.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "exchange/attribute_rules.h"
+#include "exchange/single_line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "JwwGaibu.h"
+#include "exchange/JwwGaibu.h"
 
 namespace exchange::detail {
 

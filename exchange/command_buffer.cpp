@@ -1,7 +1,7 @@
 // The command buffer t_Mem: every S_ command appends its lines here, and SaveTempFile writes them
 // out in order. Like the entity arrays, the buffer grows in blocks of 1000 lines and keeps its
 // count in t_MemN.
-#include "JwwGaibu.h"
+#include "exchange/JwwGaibu.h"
 
 void TJGdata::SendMem(std::u16string_view s) {
   ++t_MemN;

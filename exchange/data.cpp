@@ -1,7 +1,7 @@
 // The drawing data model of TJGdata: its defaults, the release of its storage, and the two small
 // operations that give every stored entity its index entry and its common attributes.
-#include "JwwGaibu.h"
-#include "counted.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/counted.h"
 
 namespace {
 // Releases a vector's storage, not only its entries.

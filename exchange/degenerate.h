@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace degenerate {
 

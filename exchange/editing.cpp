@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "attribute_rules.h"
-#include "counted.h"
-#include "degenerate.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "exchange/attribute_rules.h"
+#include "exchange/counted.h"
+#include "exchange/degenerate.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "degenerate.h"
-#include "single_line.h"
-#include "text_keywords.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "exchange/degenerate.h"
+#include "exchange/single_line.h"
+#include "exchange/text_keywords.h"
 
 namespace {
 

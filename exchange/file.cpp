@@ -8,9 +8,9 @@
 #include <exception>
 #include <span>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "textfile.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "platform/textfile.h"
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
   MojiCode = false;

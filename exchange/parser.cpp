@@ -8,10 +8,10 @@
 #include <array>
 #include <cmath>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "counted.h"
-#include "text_keywords.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "exchange/counted.h"
+#include "exchange/text_keywords.h"
 
 namespace {
 

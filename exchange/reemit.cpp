@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "keyboard.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/keyboard.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz_targets.h"
+#include "fuzz/harness/fuzz_targets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string findings = fuzz::SPECLINE_FUZZ_TARGET(fuzz::Bytes(data, size));

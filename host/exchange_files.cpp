@@ -1,10 +1,10 @@
-#include "exchange_files.h"
+#include "host/exchange_files.h"
 
 #include <string>
 
-#include "JwwGaibu.h"
-#include "host_error.h"
-#include "utf8.h"
+#include "exchange/JwwGaibu.h"
+#include "host/host_error.h"
+#include "host/utf8.h"
 
 namespace host {
 

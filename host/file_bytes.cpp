@@ -1,4 +1,4 @@
-#include "file_bytes.h"
+#include "host/file_bytes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "host_error.h"
+#include "host/host_error.h"
 
 namespace host {
 namespace fs = std::filesystem;

@@ -1,21 +1,21 @@
-#include "gallery_command.h"
+#include "host/gallery_command.h"
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "JwwGaibu.h"
-#include "SpecialLine.h"
-#include "exchange_file_name.h"
-#include "exchange_files.h"
-#include "file_bytes.h"
-#include "pattern_table.h"
-#include "scene_from_exchange.h"
-#include "scratch_folder.h"
-#include "segment_limit.h"
-#include "svg_picture.h"
-#include "utf8.h"
-#include "xml_writer.h"
+#include "exchange/JwwGaibu.h"
+#include "app/generator/SpecialLine.h"
+#include "app/exchange_file_name.h"
+#include "host/exchange_files.h"
+#include "host/file_bytes.h"
+#include "app/generator/pattern_table.h"
+#include "host/scene_from_exchange.h"
+#include "host/scratch_folder.h"
+#include "app/generator/segment_limit.h"
+#include "host/svg_picture.h"
+#include "host/utf8.h"
+#include "host/xml_writer.h"
 
 namespace host {
 namespace {

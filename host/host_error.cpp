@@ -1,4 +1,4 @@
-#include "host_error.h"
+#include "host/host_error.h"
 
 namespace host {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "gallery_command.h"
-#include "host_error.h"
-#include "reemit_command.h"
-#include "render_command.h"
-#include "run_command.h"
+#include "host/gallery_command.h"
+#include "host/host_error.h"
+#include "host/reemit_command.h"
+#include "host/render_command.h"
+#include "host/run_command.h"
 
 namespace {
 

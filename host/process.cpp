@@ -1,4 +1,4 @@
-#include "process.h"
+#include "host/process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,7 +11,7 @@
 #include <map>
 #include <thread>
 
-#include "host_error.h"
+#include "host/host_error.h"
 
 extern char** environ;
 

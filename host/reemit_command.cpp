@@ -1,11 +1,11 @@
-#include "reemit_command.h"
+#include "host/reemit_command.h"
 
 #include <string>
 
-#include "JwwGaibu.h"
-#include "exchange_files.h"
-#include "host_error.h"
-#include "utf8.h"
+#include "exchange/JwwGaibu.h"
+#include "host/exchange_files.h"
+#include "host/host_error.h"
+#include "host/utf8.h"
 
 namespace host {
 

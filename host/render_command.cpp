@@ -1,10 +1,10 @@
-#include "render_command.h"
+#include "host/render_command.h"
 
-#include "JwwGaibu.h"
-#include "exchange_files.h"
-#include "file_bytes.h"
-#include "scene_from_exchange.h"
-#include "svg_picture.h"
+#include "exchange/JwwGaibu.h"
+#include "host/exchange_files.h"
+#include "host/file_bytes.h"
+#include "host/scene_from_exchange.h"
+#include "host/svg_picture.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "scene.h"
+#include "host/scene.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "run_command.h"
+#include "host/run_command.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,16 +9,16 @@
 #include <string>
 #include <system_error>
 
-#include "exchange_file_name.h"
-#include "file_bytes.h"
-#include "host_error.h"
-#include "process.h"
-#include "render_command.h"
-#include "scratch_folder.h"
-#include "settings_file.h"
-#include "svg_picture.h"
-#include "textfile.h"
-#include "utf8.h"
+#include "app/exchange_file_name.h"
+#include "host/file_bytes.h"
+#include "host/host_error.h"
+#include "host/process.h"
+#include "host/render_command.h"
+#include "host/scratch_folder.h"
+#include "app/settings_file.h"
+#include "host/svg_picture.h"
+#include "platform/textfile.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace fs = std::filesystem;

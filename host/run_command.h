@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "SpecialLine.h"
+#include "app/generator/SpecialLine.h"
 
 namespace host {
 

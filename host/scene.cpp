@@ -1,4 +1,4 @@
-#include "scene.h"
+#include "host/scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "scene_from_exchange.h"
+#include "host/scene_from_exchange.h"
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "JwwGaibu.h"
-#include "utf8.h"
+#include "exchange/JwwGaibu.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {

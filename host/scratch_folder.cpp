@@ -1,4 +1,4 @@
-#include "scratch_folder.h"
+#include "host/scratch_folder.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host_error.h"
+#include "host/host_error.h"
 
 namespace host {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "svg_picture.h"
+#include "host/svg_picture.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "scene.h"
-#include "xml_writer.h"
+#include "host/scene.h"
+#include "host/xml_writer.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
-#include "utf8.h"
+#include "host/utf8.h"
 
 #include <system_error>
 
-#include "host_error.h"
-#include "utf.h"
+#include "host/host_error.h"
+#include "support/utf.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "xml_writer.h"
+#include "host/xml_writer.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "host_error.h"
+#include "host/host_error.h"
 
 namespace host {
 

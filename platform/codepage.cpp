@@ -3,15 +3,15 @@
 // Characters it cannot represent are written as '?', one per UTF-16 code unit, on both systems
 // (that is what Windows does; best-fit look-alikes are switched off, so that the same text gives
 // the same bytes everywhere).
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "textfile.h"
-#include "unicode.h"
+#include "platform/textfile.h"
+#include "platform/unicode.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "dialog_font_win32.h"
+#include "platform/dialog_font_win32.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // What both systems share in reading and replacing whole files: the paths, the names of the
 // temporary files, and the clearing away of those that a killed run left behind. The native
 // calls are in filebytes_posix.cpp and filebytes_win32.cpp.
-#include "filebytes.h"
+#include "platform/filebytes.h"
 
 #include <atomic>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "native_path.h"
+#include "support/native_path.h"
 
 #ifdef _WIN32
 #include <windows.h>

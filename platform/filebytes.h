@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "filebytes_error.h"
+#include "platform/filebytes_error.h"
 
 namespace platform::detail {
 

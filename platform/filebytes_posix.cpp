@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "filebytes.h"
+#include "platform/filebytes.h"
 
 namespace platform::detail {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "filebytes.h"
+#include "platform/filebytes.h"
 
 namespace platform::detail {
 

@@ -1,5 +1,5 @@
 // The Escape key: asked of the system on Windows, of an installed query elsewhere.
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "program_path.h"
+#include "platform/program_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "native_path.h"
+#include "support/native_path.h"
 #endif
 
 #include <vector>

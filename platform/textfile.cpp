@@ -1,15 +1,15 @@
 // Text files as lines. The file is read whole; the byte-order mark picks the decoder, which
 // works through the bytes in blocks and hands each block's text straight to the line splitter,
 // so the whole text never exists a second time beside the lines.
-#include "textfile.h"
+#include "platform/textfile.h"
 
 #include <new>
 #include <optional>
 
-#include "codepage.h"
-#include "filebytes.h"
-#include "load_blocks.h"
-#include "unicode.h"
+#include "platform/codepage.h"
+#include "platform/filebytes.h"
+#include "platform/load_blocks.h"
+#include "platform/unicode.h"
 
 namespace platform {
 

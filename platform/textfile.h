@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "filebytes_error.h"
+#include "platform/filebytes_error.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The decoders of the text files; the code points themselves come from support/utf.h.
-#include "unicode.h"
+#include "platform/unicode.h"
 
 #include <cstdint>
 

@@ -26,10 +26,10 @@
 #include <thread>
 #include <vector>
 
-#include "dialog_layout.h"
-#include "unicode.h"
-#include "window.h"
-#include "window_module.h"
+#include "platform/dialog_layout.h"
+#include "platform/unicode.h"
+#include "platform/window.h"
+#include "platform/window_module.h"
 
 namespace platform {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "dialog_layout.h"
-#include "window.h"
+#include "platform/dialog_layout.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Loads the dialog module when dialog mode first asks for the dialog (see window_module.h).
-#include "window_module.h"
+#include "platform/window_module.h"
 
 #include <dlfcn.h>
 
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
 namespace platform {
 namespace {

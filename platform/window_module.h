@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "window.h"
+#include "platform/window.h"
 
 namespace platform {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog_font_win32.h"
-#include "dialog_layout.h"
-#include "window.h"
-#include "window_win32.h"
+#include "platform/dialog_font_win32.h"
+#include "platform/dialog_layout.h"
+#include "platform/window.h"
+#include "platform/window_win32.h"
 
 namespace platform {
 namespace {

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "MyFunc.h"
-#include "native_path.h"
+#include "support/MyFunc.h"
+#include "support/native_path.h"
 
 namespace fs = std::filesystem;
 

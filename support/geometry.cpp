@@ -5,7 +5,7 @@
 // same on both platforms.
 #include <cmath>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

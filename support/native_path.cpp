@@ -1,8 +1,8 @@
-#include "native_path.h"
+#include "support/native_path.h"
 
 #include <cstdint>
 
-#include "utf.h"
+#include "support/utf.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

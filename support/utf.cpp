@@ -1,4 +1,4 @@
-#include "utf.h"
+#include "support/utf.h"
 
 namespace unicode {
 

@@ -1,13 +1,13 @@
 // The generator's frame: the choice of the preset, the dispatch over the pattern families and
 // the walk over the picked segments. The patterns themselves live in patterns/.
-#include "SpecialLine.h"
+#include "app/generator/SpecialLine.h"
 
 #include <cmath>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "pattern_table.h"
-#include "patterns/patterns.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "app/generator/pattern_table.h"
+#include "app/generator/patterns/patterns.h"
 
 namespace generator {
 namespace {

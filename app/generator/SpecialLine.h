@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "segment_limit.h"
+#include "app/generator/segment_limit.h"
 
 class TJGdata;
 

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
-// The most picked segments a polyline run draws. The exchange object holds 100 picked-point
-// slots (IPoints, slot 0 unused) and the parser accepts points up to number 99, so a path has at
-// most 99 points and 98 segments; this number must agree with both.
+#include "exchange/records.h"
+
+// The most picked segments a polyline run draws. The parser reads picked points up to number 99
+// into the exchange object's slots 1..99 (IPoints holds one slot per number, slot 0 unused), so a
+// path has at most 99 points and 98 segments.
 inline constexpr int32_t kMaxSegments = 98;
+static_assert(kMaxSegments == exchange::kMaxPickedPoints - 1,
+              "a polyline run walks every segment between the picked points the parser reads");

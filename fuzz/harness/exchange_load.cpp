@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "fuzz_targets.h"
-#include "support.h"
-#include "textfile.h"
+#include "exchange/JwwGaibu.h"
+#include "fuzz/harness/fuzz_targets.h"
+#include "fuzz/harness/support.h"
+#include "platform/textfile.h"
 
 namespace fuzz {
 

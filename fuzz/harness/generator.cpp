@@ -11,12 +11,12 @@
 #include <limits>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "MyFunc.h"
-#include "SpecialLine.h"
-#include "fuzz_targets.h"
-#include "patterns/frame.h"
-#include "support.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+#include "app/generator/SpecialLine.h"
+#include "fuzz/harness/fuzz_targets.h"
+#include "app/generator/patterns/frame.h"
+#include "fuzz/harness/support.h"
 
 namespace fuzz {
 

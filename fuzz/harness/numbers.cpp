@@ -12,9 +12,9 @@
 #include <limits>
 #include <optional>
 
-#include "MyFunc.h"
-#include "fuzz_targets.h"
-#include "support.h"
+#include "support/MyFunc.h"
+#include "fuzz/harness/fuzz_targets.h"
+#include "fuzz/harness/support.h"
 
 namespace fuzz {
 

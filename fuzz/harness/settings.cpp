@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "MyFunc.h"
-#include "Unit1.h"
-#include "fuzz_targets.h"
-#include "support.h"
-#include "textfile.h"
-#include "window.h"
+#include "support/MyFunc.h"
+#include "app/Unit1.h"
+#include "fuzz/harness/fuzz_targets.h"
+#include "fuzz/harness/support.h"
+#include "platform/textfile.h"
+#include "platform/window.h"
 
 namespace fuzz {
 

@@ -1,4 +1,4 @@
-#include "support.h"
+#include "fuzz/harness/support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace fuzz {
 

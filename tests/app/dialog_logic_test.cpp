@@ -1,13 +1,13 @@
 // The dialog's shared logic against the window without a display (all controls present) and a
 // scripted one with controls left out.
-#include "dialog_logic.h"
+#include "app/dialog_logic.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "scripted_window.h"
+#include "tests/app/scripted_window.h"
 
 namespace {
 

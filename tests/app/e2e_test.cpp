@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "program_path.h"
-#include "run_program.h"
-#include "scratch.h"
-#include "test_files.h"
+#include "platform/program_path.h"
+#include "tests/app/run_program.h"
+#include "tests/app/scratch.h"
+#include "tests/common/test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "MyFunc.h"
-#include "Unit1.h"
-#include "scratch.h"
-#include "scripted_window.h"
-#include "segment_limit.h"
-#include "test_files.h"
+#include "support/MyFunc.h"
+#include "app/Unit1.h"
+#include "tests/app/scratch.h"
+#include "tests/app/scripted_window.h"
+#include "app/generator/segment_limit.h"
+#include "tests/common/test_files.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "program_path.h"
-#include "test_files.h"
+#include "platform/program_path.h"
+#include "tests/common/test_files.h"
 
 extern char** environ;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "program_path.h"
-#include "run_program.h"
-#include "test_files.h"
+#include "platform/program_path.h"
+#include "tests/app/run_program.h"
+#include "tests/common/test_files.h"
 
 namespace {
 

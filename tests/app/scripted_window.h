@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "window.h"
+#include "platform/window.h"
 
 class ScriptedWindow final : public platform::Window {
  public:

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "program_path.h"
-#include "run_program.h"
-#include "scratch.h"
-#include "test_files.h"
+#include "platform/program_path.h"
+#include "tests/app/run_program.h"
+#include "tests/app/scratch.h"
+#include "tests/common/test_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "JwwGaibu.h"
+#include "exchange/JwwGaibu.h"
 
 namespace commands_test {
 

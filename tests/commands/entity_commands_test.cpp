@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command_test_util.h"
+#include "tests/commands/command_test_util.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "command_test_util.h"
-#include "counted.h"
-#include "keyboard.h"
+#include "tests/commands/command_test_util.h"
+#include "exchange/counted.h"
+#include "platform/keyboard.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "JwwGaibu.h"
-#include "inspector.h"
+#include "exchange/JwwGaibu.h"
+#include "tests/exchange/inspector.h"
 
 namespace exchange_test {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "exchange_test_support.h"
-#include "inspector.h"
-#include "test_files.h"
+#include "exchange/JwwGaibu.h"
+#include "tests/exchange/exchange_test_support.h"
+#include "tests/exchange/inspector.h"
+#include "tests/common/test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>

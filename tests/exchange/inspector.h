@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "JwwGaibu.h"
+#include "exchange/JwwGaibu.h"
 
 struct TJGdataInspector {
 #define SPECLINE_INSPECT(field)                \

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "JwwGaibu.h"
-#include "exchange_test_support.h"
-#include "inspector.h"
+#include "exchange/JwwGaibu.h"
+#include "tests/exchange/exchange_test_support.h"
+#include "tests/exchange/inspector.h"
 
 namespace {
 

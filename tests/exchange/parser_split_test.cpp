@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "exchange_test_support.h"
+#include "exchange/JwwGaibu.h"
+#include "tests/exchange/exchange_test_support.h"
 
 namespace {
 

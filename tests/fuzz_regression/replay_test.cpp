@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_targets.h"
-#include "support.h"
+#include "fuzz/harness/fuzz_targets.h"
+#include "fuzz/harness/support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 #include <gtest/gtest.h>
 

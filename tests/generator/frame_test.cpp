@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 namespace generator_test {
 namespace {

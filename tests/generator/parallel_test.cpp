@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 namespace generator_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 namespace generator_test {
 namespace {

@@ -1,7 +1,7 @@
 // Shape chains: one rectangle, diamond or ellipse per pitch, 0.1 P to 0.9 P into the pitch.
 #include <gtest/gtest.h>
 
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 namespace generator_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 namespace generator_test {
 namespace {

@@ -1,7 +1,7 @@
 // Zigzags: strokes from the pen, teeth on either side or across the full width.
 #include <gtest/gtest.h>
 
-#include "drawing_output.h"
+#include "tests/generator/drawing_output.h"
 
 namespace generator_test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "dialog_font_win32.h"
+#include "platform/dialog_font_win32.h"
 
 namespace {
 

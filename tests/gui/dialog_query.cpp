@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_layout.h"
+#include "platform/dialog_layout.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "dialog_logic.h"
+#include "app/dialog_logic.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "run_command.h"
-#include "scratch_folder.h"
-#include "test_files.h"
-#include "tool_runner.h"
+#include "host/run_command.h"
+#include "host/scratch_folder.h"
+#include "tests/common/test_files.h"
+#include "tests/host/tool_runner.h"
 
 namespace {
 

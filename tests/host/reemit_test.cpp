@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "scratch_folder.h"
-#include "test_files.h"
-#include "tool_runner.h"
-#include "utf8.h"
+#include "exchange/JwwGaibu.h"
+#include "host/scratch_folder.h"
+#include "tests/common/test_files.h"
+#include "tests/host/tool_runner.h"
+#include "host/utf8.h"
 
 namespace {
 

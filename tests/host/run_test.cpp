@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "scratch_folder.h"
-#include "svg_document.h"
-#include "test_files.h"
-#include "tool_runner.h"
+#include "host/scratch_folder.h"
+#include "tests/host/svg_document.h"
+#include "tests/common/test_files.h"
+#include "tests/host/tool_runner.h"
 
 namespace {
 

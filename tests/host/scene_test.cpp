@@ -1,5 +1,5 @@
 // Geometry of the scene and its mapping to pixels: worked out by hand.
-#include "scene.h"
+#include "host/scene.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "svg_picture.h"
+#include "host/svg_picture.h"
 
 namespace {
 

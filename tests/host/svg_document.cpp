@@ -1,4 +1,4 @@
-#include "svg_document.h"
+#include "tests/host/svg_document.h"
 
 #include <cmath>
 

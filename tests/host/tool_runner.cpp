@@ -1,11 +1,11 @@
-#include "tool_runner.h"
+#include "tests/host/tool_runner.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "process.h"
-#include "scratch_folder.h"
-#include "test_files.h"
+#include "host/process.h"
+#include "host/scratch_folder.h"
+#include "tests/common/test_files.h"
 
 namespace host_test {
 namespace fs = std::filesystem;

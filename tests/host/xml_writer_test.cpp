@@ -1,5 +1,5 @@
 // The SVG writer's escaping and numbers, and documents it writes parsed back by libxml2.
-#include "xml_writer.h"
+#include "host/xml_writer.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

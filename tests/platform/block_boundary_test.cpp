@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "load_blocks.h"
-#include "platform_test_support.h"
-#include "test_files.h"
-#include "textfile.h"
+#include "platform/load_blocks.h"
+#include "tests/platform/platform_test_support.h"
+#include "tests/common/test_files.h"
+#include "platform/textfile.h"
 
 namespace {
 

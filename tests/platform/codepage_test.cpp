@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform_test_support.h"
-#include "textfile.h"
+#include "tests/platform/platform_test_support.h"
+#include "platform/textfile.h"
 
 namespace {
 

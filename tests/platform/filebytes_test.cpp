@@ -1,7 +1,7 @@
 // Replacing a file through a temporary one: the names tried for the temporary file, a name that
 // another writer holds already, and a replacement that fails after the temporary file was made.
 // Then the reasons a read or a write fails, as the text file functions hand them on.
-#include "filebytes.h"
+#include "platform/filebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform_test_support.h"
-#include "test_files.h"
-#include "textfile.h"
+#include "tests/platform/platform_test_support.h"
+#include "tests/common/test_files.h"
+#include "platform/textfile.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "filebytes.h"
-#include "platform_test_support.h"
-#include "test_files.h"
-#include "textfile.h"
+#include "platform/filebytes.h"
+#include "tests/platform/platform_test_support.h"
+#include "tests/common/test_files.h"
+#include "platform/textfile.h"
 
 #ifdef _WIN32
 #include <windows.h>

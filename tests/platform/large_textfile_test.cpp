@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "test_files.h"
-#include "textfile.h"
+#include "tests/common/test_files.h"
+#include "platform/textfile.h"
 
 namespace {
 

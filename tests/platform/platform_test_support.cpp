@@ -1,4 +1,4 @@
-#include "platform_test_support.h"
+#include "tests/platform/platform_test_support.h"
 
 #include <cerrno>
 #include <stdexcept>

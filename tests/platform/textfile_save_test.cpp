@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform_test_support.h"
-#include "test_files.h"
-#include "textfile.h"
+#include "tests/platform/platform_test_support.h"
+#include "tests/common/test_files.h"
+#include "platform/textfile.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "MyFunc.h"
-#include "test_files.h"
+#include "support/MyFunc.h"
+#include "tests/common/test_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

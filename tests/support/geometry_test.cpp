@@ -6,7 +6,7 @@
 #include <numbers>
 #include <random>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

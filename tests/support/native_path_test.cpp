@@ -1,12 +1,12 @@
-#include "native_path.h"
+#include "support/native_path.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "MyFunc.h"
-#include "test_files.h"
+#include "support/MyFunc.h"
+#include "tests/common/test_files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

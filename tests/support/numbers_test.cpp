@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace {
 

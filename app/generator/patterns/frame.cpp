@@ -1,9 +1,9 @@
-#include "frame.h"
+#include "app/generator/patterns/frame.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "MyFunc.h"
+#include "support/MyFunc.h"
 
 namespace generator {
 

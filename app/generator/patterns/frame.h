@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "JwwGaibu.h"
-#include "pattern_table.h"
+#include "exchange/JwwGaibu.h"
+#include "app/generator/pattern_table.h"
 
 namespace generator {
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <span>
 
-#include "MyFunc.h"
-#include "patterns.h"
+#include "support/MyFunc.h"
+#include "app/generator/patterns/patterns.h"
 
 namespace generator {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame.h"
+#include "app/generator/patterns/frame.h"
 
 namespace generator {
 

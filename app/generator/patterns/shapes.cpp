@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "patterns.h"
+#include "app/generator/patterns/patterns.h"
 
 namespace generator {
 namespace {
