@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "support/MyFunc.h"
 #include "app/dialog_logic.h"
 #include "app/exchange_file_name.h"
-#include "platform/program_path.h"
 #include "app/generator/segment_limit.h"
 #include "app/settings_file.h"
+#include "platform/program_path.h"
 #include "platform/textfile.h"
+#include "support/MyFunc.h"
 
 std::u16string ExeDir;
 

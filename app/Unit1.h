@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
 #include "app/generator/SpecialLine.h"
+#include "exchange/JwwGaibu.h"
 #include "platform/window.h"
 
 // The program's folder, with its trailing separator; set by FormShow.

@@ -18,14 +18,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/filebytes_error.h"
 #include "exchange/records.h"
+#include "platform/filebytes_error.h"
 
 struct TJGdataInspector;  // tests look at the private attribute state through this
 
 class TJGdata {
  public:
-  TJGdata();  // Create: every field at its default (DataInit)
+  TJGdata();           // Create: every field at its default (DataInit)
   virtual ~TJGdata();  // Destroy: DataFree
   TJGdata(const TJGdata&) = delete;
   TJGdata& operator=(const TJGdata&) = delete;
@@ -72,8 +72,8 @@ class TJGdata {
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // kMaxPickedPoints + 1 slots; point k in slot k, 0 empty
   int32_t IPointN = 0;
-  bool WidF = false;  // the file had a width line: width commands are written only then
-  std::vector<int32_t> LGrpStat;         // 16
+  bool WidF = false;              // the file had a width line: width commands are written only then
+  std::vector<int32_t> LGrpStat;  // 16
   std::vector<std::u16string> LGrpName;  // 16
   std::vector<int32_t> LayStat;          // 256, index group * 16 + layer
   std::vector<std::u16string> LayName;   // 256
@@ -135,11 +135,11 @@ class TJGdata {
   // OpenTempFile loads the host's request (any encoding the host writes; MojiCode remembers
   // UTF-8 with a mark so the reply goes out the same way). A file that cannot be read leaves
   // every field at its default. Loading adds to what the object holds, so load once into a fresh
-  // object, then call S_Init before the first command. SaveTempFile writes t_Mem (or "hq" alone when it is empty) over the file; when that
-  // fails it deletes what is there, so that the host never reads its own request as the reply.
-  // Both always answer false, as the host's interface has it; LastFileError tells why the last of
-  // the two failed (ok when it did not; bad_encoding for a request read that held NUL bytes).
-  // SendMem appends one raw line to t_Mem.
+  // object, then call S_Init before the first command. SaveTempFile writes t_Mem (or "hq" alone
+  // when it is empty) over the file; when that fails it deletes what is there, so that the host
+  // never reads its own request as the reply. Both always answer false, as the host's interface has
+  // it; LastFileError tells why the last of the two failed (ok when it did not; bad_encoding for a
+  // request read that held NUL bytes). SendMem appends one raw line to t_Mem.
   bool OpenTempFile(std::u16string_view fn);
   bool SaveTempFile(std::u16string_view fn);
   platform::FileError LastFileError() const;
@@ -255,8 +255,8 @@ class TJGdata {
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
   void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3);
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                double ax4, double ay4);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
   void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3, double ax4, double ay4);
   void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
@@ -292,8 +292,8 @@ class TJGdata {
   // that the host receives no half drawing.
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                 int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                 int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                 int32_t a8);
   void StopJwwGaibu();
 
  private:

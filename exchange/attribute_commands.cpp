@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "exchange/attribute_rules.h"
 #include "exchange/single_line.h"
+#include "support/MyFunc.h"
 
 namespace {
 

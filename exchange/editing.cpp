@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "exchange/attribute_rules.h"
 #include "exchange/counted.h"
 #include "exchange/degenerate.h"
+#include "support/MyFunc.h"
 
 namespace {
 

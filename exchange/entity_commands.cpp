@@ -9,10 +9,10 @@
 #include <initializer_list>
 
 #include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "exchange/degenerate.h"
 #include "exchange/single_line.h"
 #include "exchange/text_keywords.h"
+#include "support/MyFunc.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <span>
 
 #include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "platform/textfile.h"
+#include "support/MyFunc.h"
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
   MojiCode = false;

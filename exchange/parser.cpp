@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "exchange/counted.h"
 #include "exchange/text_keywords.h"
+#include "support/MyFunc.h"
 
 namespace {
 

@@ -58,9 +58,9 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no = 0;  // text line code 0..9 from the keyword
-  int32_t cc = 0;  // "cc" code in force, 0..8
-  int32_t cn = 0;  // text kind 1..10, other values for free sizes
+  int32_t no = 0;                       // text line code 0..9 from the keyword
+  int32_t cc = 0;                       // "cc" code in force, 0..8
+  int32_t cn = 0;                       // text kind 1..10, other values for free sizes
   double mw = 0.0, mh = 0.0, md = 0.0;  // character width, height, spacing
   double x1 = 0.0, y1 = 0.0;            // base point
   double x2 = 0.0, y2 = 0.0;            // direction vector as the host gives it

@@ -4,15 +4,15 @@
 #include <numbers>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
-#include "app/generator/SpecialLine.h"
 #include "app/exchange_file_name.h"
+#include "app/generator/SpecialLine.h"
+#include "app/generator/pattern_table.h"
+#include "app/generator/segment_limit.h"
+#include "exchange/JwwGaibu.h"
 #include "host/exchange_files.h"
 #include "host/file_bytes.h"
-#include "app/generator/pattern_table.h"
 #include "host/scene_from_exchange.h"
 #include "host/scratch_folder.h"
-#include "app/generator/segment_limit.h"
 #include "host/svg_picture.h"
 #include "host/utf8.h"
 #include "host/xml_writer.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/generator/pattern_table.h"
 #include "host/gallery_command.h"
 #include "host/host_error.h"
 #include "host/reemit_command.h"
@@ -67,10 +68,12 @@ int main(int argc, char** argv) {
   // ---- run ----
   host::RunOptions runOptions;
   std::string program;
-  int preset = 1;
-  int pattern = 0;
-  double pitch = 10.0;
-  double width = 10.0;
+  // what the program itself would store for a preset nobody has edited
+  const host::PresetChoice defaults;
+  int preset = defaults.number;
+  int pattern = defaults.pattern;
+  double pitch = defaults.pitch;
+  double width = defaults.width;
   std::string timeoutSeconds = "30";
   std::string reply;
   std::string runPicture;
@@ -90,11 +93,11 @@ int main(int argc, char** argv) {
                            ->check(CLI::Range(1, 12));
   auto* patternOption =
       run->add_option("--pattern", pattern,
-                      "Pattern index of that preset, as in the dialog's list (0..14, -1 for "
-                      "none; default 0)")
-          ->check(CLI::Range(-1, 14));
-  auto* pitchOption = run->add_option("--pitch", pitch, "Its pitch (default 10)");
-  auto* widthOption = run->add_option("--width", width, "Its width (default 10)");
+                      "Pattern index of that preset, as in the dialog's list (-1 for none)")
+          ->check(CLI::Range(kPatternTable.front().ltyp, kPatternTable.back().ltyp))
+          ->capture_default_str();
+  auto* pitchOption = run->add_option("--pitch", pitch, "Its pitch")->capture_default_str();
+  auto* widthOption = run->add_option("--width", width, "Its width")->capture_default_str();
   const std::string longestTimeout =
       std::to_string(static_cast<long long>(host::kMaxTimeoutSeconds));
   run->add_option("--timeout", timeoutSeconds,

@@ -10,15 +10,15 @@
 #include <system_error>
 
 #include "app/exchange_file_name.h"
+#include "app/settings_file.h"
 #include "host/file_bytes.h"
 #include "host/host_error.h"
 #include "host/process.h"
 #include "host/render_command.h"
 #include "host/scratch_folder.h"
-#include "app/settings_file.h"
 #include "host/svg_picture.h"
-#include "platform/textfile.h"
 #include "host/utf8.h"
+#include "platform/textfile.h"
 
 namespace host {
 namespace fs = std::filesystem;

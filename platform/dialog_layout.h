@@ -21,7 +21,9 @@ inline constexpr const wchar_t* kDialogFontWin32 = L"Tahoma";
 inline constexpr const char* kDialogFontFltk = " Noto Sans CJK JP";
 
 // Top of row 1..12.
-constexpr int RowTop(int row) { return kRow1Top + kRowPitch * (row - 1); }
+constexpr int RowTop(int row) {
+  return kRow1Top + kRowPitch * (row - 1);
+}
 
 // "RadioButton12" -> 12: the number after prefix when it lies in 1..last and is written plainly
 // (no sign, no leading zero); 0 for any other name.

@@ -50,8 +50,8 @@ Entry LoadEntry() {
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       const char* error = dlerror();
-      Fail("its module " + candidate.string() + " cannot be loaded: " +
-           (error != nullptr ? error : "unknown error"));
+      Fail("its module " + candidate.string() +
+           " cannot be loaded: " + (error != nullptr ? error : "unknown error"));
     }
     void* entry = dlsym(module, "specline_create_dialog_window");
     if (entry == nullptr) {

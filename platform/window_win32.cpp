@@ -378,8 +378,7 @@ void ReportNoDialog(std::string_view reason) {
 
 }  // namespace
 
-std::unique_ptr<Window> CreateWin32DialogWindow(WindowEvents& events,
-                                                std::u16string_view caption) {
+std::unique_ptr<Window> CreateWin32DialogWindow(WindowEvents& events, std::u16string_view caption) {
   if (RunningUnderWineWithoutDisplay()) {
     ReportNoDialog("DISPLAY is not set");
     return CreateHeadlessWindow(events);

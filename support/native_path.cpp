@@ -32,7 +32,8 @@ std::optional<fs::path> NativePath(std::u16string_view path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const char16_t c = path[i];
     if (c == u'\0') return std::nullopt;
-    if (unicode::IsHighSurrogate(c) && i + 1 < path.size() && unicode::IsLowSurrogate(path[i + 1])) {
+    if (unicode::IsHighSurrogate(c) && i + 1 < path.size() &&
+        unicode::IsLowSurrogate(path[i + 1])) {
       unicode::AppendUtf8(unicode::CombineSurrogates(c, path[i + 1]), bytes);
       ++i;
     } else if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF) {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "app/generator/pattern_table.h"
 #include "app/generator/patterns/patterns.h"
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
 
 namespace generator {
 namespace {

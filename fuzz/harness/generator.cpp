@@ -11,12 +11,12 @@
 #include <limits>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "support/MyFunc.h"
 #include "app/generator/SpecialLine.h"
-#include "fuzz/harness/fuzz_targets.h"
 #include "app/generator/patterns/frame.h"
+#include "exchange/JwwGaibu.h"
+#include "fuzz/harness/fuzz_targets.h"
 #include "fuzz/harness/support.h"
+#include "support/MyFunc.h"
 
 namespace fuzz {
 

@@ -12,9 +12,9 @@
 #include <limits>
 #include <optional>
 
-#include "support/MyFunc.h"
 #include "fuzz/harness/fuzz_targets.h"
 #include "fuzz/harness/support.h"
+#include "support/MyFunc.h"
 
 namespace fuzz {
 

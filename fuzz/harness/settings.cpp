@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "support/MyFunc.h"
 #include "app/Unit1.h"
 #include "fuzz/harness/fuzz_targets.h"
 #include "fuzz/harness/support.h"
 #include "platform/textfile.h"
 #include "platform/window.h"
+#include "support/MyFunc.h"
 
 namespace fuzz {
 

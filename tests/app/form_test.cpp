@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/MyFunc.h"
 #include "app/Unit1.h"
+#include "app/generator/segment_limit.h"
+#include "support/MyFunc.h"
 #include "tests/app/scratch.h"
 #include "tests/app/scripted_window.h"
-#include "app/generator/segment_limit.h"
 #include "tests/common/test_files.h"
 
 namespace {
@@ -285,8 +285,8 @@ TEST_F(FormRun, PresetsStoredByNameReachTheGenerator) {
     drawn.assign(form->JG->t_Mem.begin(), form->JG->t_Mem.begin() + form->JG->t_MemN);
   });
   // hp1 (0 0), hp2 (10 0), hp3 (10 10), hp4 (0 10), hp5 (0 20), one line per segment
-  EXPECT_EQ(drawn, (std::vector<std::u16string>{u"0 0 10 0", u"10 0 10 10", u"10 10 0 10",
-                                                u"0 10 0 20"}));
+  EXPECT_EQ(drawn,
+            (std::vector<std::u16string>{u"0 0 10 0", u"10 0 10 10", u"10 10 0 10", u"0 10 0 20"}));
 }
 
 TEST_F(FormRun, SettingsPathTakenByAFolderIsLeftAlone) {

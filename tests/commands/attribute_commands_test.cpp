@@ -2,8 +2,8 @@
 // fresh object right after S_Init with a width line seen (WidF), unless it says otherwise.
 #include <gtest/gtest.h>
 
-#include "tests/exchange/inspector.h"
 #include "tests/commands/command_test_util.h"
+#include "tests/exchange/inspector.h"
 
 namespace {
 

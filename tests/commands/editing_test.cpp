@@ -2,8 +2,8 @@
 // the setters and the attribute commands see each other's values.
 #include <gtest/gtest.h>
 
-#include "tests/exchange/inspector.h"
 #include "tests/commands/command_test_util.h"
+#include "tests/exchange/inspector.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "tests/commands/command_test_util.h"
 #include "exchange/counted.h"
 #include "platform/keyboard.h"
+#include "tests/commands/command_test_util.h"
 
 namespace {
 

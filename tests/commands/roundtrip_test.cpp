@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/exchange/exchange_test_support.h"
-#include "tests/commands/command_test_util.h"
 #include "exchange/counted.h"
+#include "tests/commands/command_test_util.h"
 #include "tests/common/test_files.h"
+#include "tests/exchange/exchange_test_support.h"
 
 namespace {
 

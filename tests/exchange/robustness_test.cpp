@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "tests/common/test_files.h"
 #include "tests/exchange/exchange_test_support.h"
 #include "tests/exchange/inspector.h"
-#include "tests/common/test_files.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
 #include "app/generator/SpecialLine.h"
 #include "app/generator/segment_limit.h"
+#include "exchange/JwwGaibu.h"
 
 namespace generator_test {
 

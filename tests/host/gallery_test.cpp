@@ -10,8 +10,8 @@
 
 #include "host/gallery_command.h"
 #include "host/scratch_folder.h"
-#include "tests/host/svg_document.h"
 #include "tests/common/test_files.h"
+#include "tests/host/svg_document.h"
 #include "tests/host/tool_runner.h"
 
 namespace {

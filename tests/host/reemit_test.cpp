@@ -9,15 +9,15 @@
 
 #include "exchange/JwwGaibu.h"
 #include "host/scratch_folder.h"
+#include "host/utf8.h"
 #include "tests/common/test_files.h"
 #include "tests/host/tool_runner.h"
-#include "host/utf8.h"
 
 namespace {
 
 using host_test::DataPath;
-using specline_test::ReadBytes;
 using host_test::RunTool;
+using specline_test::ReadBytes;
 namespace fs = std::filesystem;
 
 struct ReemitCase {

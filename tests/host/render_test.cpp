@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/scratch_folder.h"
-#include "tests/host/svg_document.h"
 #include "tests/common/test_files.h"
+#include "tests/host/svg_document.h"
 #include "tests/host/tool_runner.h"
 
 namespace {
@@ -151,8 +151,8 @@ TEST_F(RenderTest, JapaneseTextReadsTheSameFromUtf8AndLegacyFiles) {
 // line whatever its fields hold, a "ci" with two numbers is nothing.
 TEST_F(RenderTest, GarbageLinesAreReadAsTheProgramReadsThem) {
   specline_test::WriteBytes(Out("junk.txt"),
-                        "hello world\r\nci 1 2\r\n!!! ??? ...\r\n1 2 3 4\r\na b c d\r\n"
-                        "\xFF\xFE\xFD\r\n\"unclosed\r\n");
+                            "hello world\r\nci 1 2\r\n!!! ??? ...\r\n1 2 3 4\r\na b c d\r\n"
+                            "\xFF\xFE\xFD\r\n\"unclosed\r\n");
   const auto result = RunTool({"render", Out("junk.txt").string(), "-o", Out("junk.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("junk.svg"));
@@ -267,8 +267,8 @@ TEST_F(RenderTest, EllipseBeyondTheRangeIsLeftOut) {
 }
 
 TEST_F(RenderTest, HugeCoordinatesStillGiveAWellFormedPicture) {
-  specline_test::WriteBytes(Out("huge.txt"),
-                        "0 0 1E300 1E300\r\n-1E300 0 0 0\r\nci 0 0 1E-300\r\nhp1 1E308 -1E308\r\n");
+  specline_test::WriteBytes(
+      Out("huge.txt"), "0 0 1E300 1E300\r\n-1E300 0 0 0\r\nci 0 0 1E-300\r\nhp1 1E308 -1E308\r\n");
   const auto result = RunTool({"render", Out("huge.txt").string(), "-o", Out("huge.svg")});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const SvgDocument svg(Out("huge.svg"));

@@ -15,15 +15,15 @@
 #include <thread>
 
 #include "host/scratch_folder.h"
-#include "tests/host/svg_document.h"
 #include "tests/common/test_files.h"
+#include "tests/host/svg_document.h"
 #include "tests/host/tool_runner.h"
 
 namespace {
 
 using host_test::Environment;
-using specline_test::ReadBytes;
 using host_test::RunTool;
+using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/load_blocks.h"
-#include "tests/platform/platform_test_support.h"
-#include "tests/common/test_files.h"
 #include "platform/textfile.h"
+#include "tests/common/test_files.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

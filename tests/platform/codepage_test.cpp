@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/platform/platform_test_support.h"
 #include "platform/textfile.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/filebytes.h"
-#include "tests/platform/platform_test_support.h"
-#include "tests/common/test_files.h"
 #include "platform/textfile.h"
+#include "tests/common/test_files.h"
+#include "tests/platform/platform_test_support.h"
 
 #ifdef _WIN32
 #include <windows.h>

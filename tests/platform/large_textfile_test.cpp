@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/common/test_files.h"
 #include "platform/textfile.h"
+#include "tests/common/test_files.h"
 
 namespace {
 

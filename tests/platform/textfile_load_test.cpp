@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/platform_test_support.h"
-#include "tests/common/test_files.h"
 #include "platform/textfile.h"
+#include "tests/common/test_files.h"
+#include "tests/platform/platform_test_support.h"
 
 #ifdef _WIN32
 #include <windows.h>

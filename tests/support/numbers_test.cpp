@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         // exactly 973.0766349530344996310...: the 18-digit step gives ...034500, whose 16th
         // digit 5 rounds up, although the exact value is below the midpoint
         FormCase{973.0766349530345, u"973.076634953035"},
-        FormCase{99999999999999.95, u"100000000000000"}, 
+        FormCase{99999999999999.95, u"100000000000000"},
         // rounding up would leave the doubles (1.79769313486232E308 reads back as invalid), so
         // the digits are cut just below the largest double
         FormCase{DBL_MAX, u"1.79769313486231E308"}, FormCase{-DBL_MAX, u"-1.79769313486231E308"},

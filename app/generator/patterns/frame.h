@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
 #include "app/generator/pattern_table.h"
+#include "exchange/JwwGaibu.h"
 
 namespace generator {
 

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <span>
 
-#include "support/MyFunc.h"
 #include "app/generator/patterns/patterns.h"
+#include "support/MyFunc.h"
 
 namespace generator {
 namespace {
