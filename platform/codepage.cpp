@@ -191,6 +191,10 @@ class Converter {
   bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return cd_; }
 
+  // The code page writes each ASCII character as that one byte, as CP932 and the other code
+  // pages of the host's files do: text of ASCII alone (most of every file) then bypasses iconv.
+  bool passesAscii = false;
+
  private:
   iconv_t cd_;
 };
@@ -271,21 +275,84 @@ std::size_t SkipOneByte(std::string_view) {
   return 1;
 }
 
+std::size_t SkipOneUnit(std::string_view) {
+  return sizeof(char16_t);
+}
+
+// ASCII that cannot switch a stateful code page: without the escape, shift-out and shift-in
+// bytes and the "+" that opens a shifted run in some. Such text, converted from the initial
+// state, leaves the converter in it.
+constexpr bool IsPlainAscii(char32_t c) {
+  return c < 0x80 && c != 0x1B && c != 0x0E && c != 0x0F && c != '+';
+}
+bool IsPlainAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char b) { return IsPlainAscii(static_cast<unsigned char>(b)); });
+}
+bool IsPlainAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t u) { return IsPlainAscii(u); });
+}
+
+// Whether the descriptor turns the 128 ASCII characters into themselves, run from its initial
+// state. A stateful code page whose escape byte starts a shift sequence fails this and keeps
+// going through iconv.
+bool PassesAscii(iconv_t cd, Direction direction) {
+  std::string bytes(128, '\0');
+  std::u16string text(128, u'\0');
+  for (std::size_t i = 0; i < 128; ++i) {
+    bytes[i] = static_cast<char>(i);
+    text[i] = static_cast<char16_t>(i);
+  }
+  bool same = false;
+  if (direction == Direction::ToText) {
+    std::u16string out;
+    RunIconv(cd, bytes, true, out, detail::kReplacementChar, SkipOneByte);
+    same = out == text;
+  } else {
+    std::string out;
+    const std::string_view input(reinterpret_cast<const char*>(text.data()),
+                                 text.size() * sizeof(char16_t));
+    RunIconv(cd, input, true, out, '?', SkipOneUnit);
+    same = out == bytes;
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  return same;
+}
+
+std::unique_ptr<Converter> OpenCheckedConverter(Direction direction, const std::string& codePage) {
+  std::unique_ptr<Converter> converter = OpenConverter(direction, codePage);
+  if (converter->valid()) converter->passesAscii = PassesAscii(converter->get(), direction);
+  return converter;
+}
+
+void AppendWidened(std::string_view ascii, std::u16string& out) {
+  out.append(ascii.begin(), ascii.end());
+}
+
 }  // namespace
 
 struct detail::LegacyDecoder::State {
-  std::unique_ptr<Converter> converter = OpenConverter(Direction::ToText, ConfiguredCodePage());
+  std::unique_ptr<Converter> converter =
+      OpenCheckedConverter(Direction::ToText, ConfiguredCodePage());
+  bool initial = true;  // nothing has gone through iconv yet: no shift state to keep
 };
 
 std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last, std::u16string& out) {
-  return RunIconv(state_->converter->get(), bytes, last, out, kReplacementChar, SkipOneByte);
+  State& state = *state_;
+  // A piece starts on a character boundary, so plain ASCII is whole characters.
+  if (state.initial && state.converter->passesAscii && IsPlainAscii(bytes)) {
+    AppendWidened(bytes, out);
+    return bytes.size();
+  }
+  state.initial = false;
+  return RunIconv(state.converter->get(), bytes, last, out, kReplacementChar, SkipOneByte);
 }
 
 namespace {
 
 // The one-shot conversions keep a descriptor per direction while the code page stays the same;
 // the environment is consulted on every call, so a caller may switch it.
-iconv_t CachedConverter(Direction direction) {
+const Converter& CachedConverter(Direction direction) {
   struct Cached {
     std::string codePage;
     std::unique_ptr<Converter> converter;
@@ -294,30 +361,39 @@ iconv_t CachedConverter(Direction direction) {
   Cached& slot = cached[direction == Direction::ToText ? 0 : 1];
   std::string codePage = ConfiguredCodePage();
   if (!slot.converter || slot.codePage != codePage) {
-    slot.converter = OpenConverter(direction, codePage);
+    slot.converter = OpenCheckedConverter(direction, codePage);
     slot.codePage = std::move(codePage);
   }
-  const iconv_t cd = slot.converter->get();
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial shift state
-  return cd;
+  iconv(slot.converter->get(), nullptr, nullptr, nullptr, nullptr);  // from the initial state
+  return *slot.converter;
 }
 
 }  // namespace
 
 std::u16string DecodeLegacy(std::string_view bytes) {
   std::u16string out;
-  RunIconv(CachedConverter(Direction::ToText), bytes, true, out, detail::kReplacementChar,
-           SkipOneByte);
+  const Converter& converter = CachedConverter(Direction::ToText);
+  if (converter.passesAscii && IsPlainAscii(bytes)) {
+    AppendWidened(bytes, out);
+  } else {
+    RunIconv(converter.get(), bytes, true, out, detail::kReplacementChar, SkipOneByte);
+  }
   return out;
 }
 
 std::string EncodeLegacy(std::u16string_view text) {
+  const Converter& converter = CachedConverter(Direction::FromText);
+  if (converter.passesAscii && IsPlainAscii(text)) {
+    std::string out(text.size(), '\0');
+    std::transform(text.begin(), text.end(), out.begin(),
+                   [](char16_t u) { return static_cast<char>(u); });
+    return out;
+  }
   std::string out;
   const std::string_view input(reinterpret_cast<const char*>(text.data()),
                                text.size() * sizeof(char16_t));
   // One '?' per code unit the code page lacks, as Windows writes them.
-  RunIconv(CachedConverter(Direction::FromText), input, true, out, '?',
-           [](std::string_view) { return sizeof(char16_t); });
+  RunIconv(converter.get(), input, true, out, '?', SkipOneUnit);
   return out;
 }
 

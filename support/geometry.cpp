@@ -37,21 +37,43 @@ bool IsNearlyEqual(double a, double b) {
   return std::fabs(static_cast<Real>(a) - static_cast<Real>(b)) <= kEps;
 }
 
-double RotateX(double x, double y, double cx, double cy, double a) {
+namespace {
+
+// The sine and cosine of a turn, worked out once for both coordinates of a turned point.
+struct Turn {
+  Real sin;
+  Real cos;
+};
+
+Turn TurnOf(double a) {
   const Real angle = a;
-  return ToDouble(cx + (x - static_cast<Real>(cx)) * std::cos(angle) -
-                  (y - static_cast<Real>(cy)) * std::sin(angle));
+  return {std::sin(angle), std::cos(angle)};
+}
+
+double TurnedX(double x, double y, double cx, double cy, const Turn& turn) {
+  return ToDouble(cx + (x - static_cast<Real>(cx)) * turn.cos -
+                  (y - static_cast<Real>(cy)) * turn.sin);
+}
+
+double TurnedY(double x, double y, double cx, double cy, const Turn& turn) {
+  return ToDouble(cy + (x - static_cast<Real>(cx)) * turn.sin +
+                  (y - static_cast<Real>(cy)) * turn.cos);
+}
+
+}  // namespace
+
+double RotateX(double x, double y, double cx, double cy, double a) {
+  return TurnedX(x, y, cx, cy, TurnOf(a));
 }
 
 double RotateY(double x, double y, double cx, double cy, double a) {
-  const Real angle = a;
-  return ToDouble(cy + (x - static_cast<Real>(cx)) * std::sin(angle) +
-                  (y - static_cast<Real>(cy)) * std::cos(angle));
+  return TurnedY(x, y, cx, cy, TurnOf(a));
 }
 
 void RotatePoint(double x, double y, double cx, double cy, double a, double& rx, double& ry) {
-  rx = RotateX(x, y, cx, cy, a);
-  ry = RotateY(x, y, cx, cy, a);
+  const Turn turn = TurnOf(a);
+  rx = TurnedX(x, y, cx, cy, turn);
+  ry = TurnedY(x, y, cx, cy, turn);
 }
 
 double VectorAngle(double dx, double dy) {

@@ -3,9 +3,11 @@
 // The digit work is done by std::from_chars / std::to_chars; the code here only enforces the
 // exact syntax around them (leading blanks, sign, hexadecimal prefixes, nothing trailing) and
 // the 15-digit output form.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -153,76 +155,71 @@ std::u16string RealToText(double v) {
 
   // 18 significant digits first: "d.ddddddddddddddddde[+-]xx". v is finite here, so the text
   // is at most 24 characters ("d", ".", 17 digits, "e+308") and to_chars cannot run out of room.
-  char buf[40];
-  const auto result =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
-  const std::string_view sci(buf, static_cast<std::size_t>(result.ptr - buf));
-  const std::size_t ePos = sci.find('e');
-  std::string digits;  // the 18 digits without the point
-  digits += sci[0];
-  digits += sci.substr(2, ePos - 2);
+  // Everything below works in fixed buffers: the program writes every coordinate through here.
+  char sci[40];
+  const char* const sciEnd =
+      std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 17).ptr;
+  constexpr std::size_t kEPos = 19;  // after "d." and 17 digits
+  char digits[18];                   // the 18 digits without the point
+  digits[0] = sci[0];
+  std::memcpy(digits + 1, sci + 2, 17);
   int exponent = 0;  // magnitude = 0.d1d2... x 10^exponent
-  {
-    std::string_view expText = sci.substr(ePos + 1);
-    if (expText.front() == '+') expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    exponent += 1;
-  }
+  const char* expText = sci + kEPos + 1;
+  if (*expText == '+') ++expText;
+  std::from_chars(expText, sciEnd, exponent);
+  exponent += 1;
 
   // Then 15, rounding half up on those decimal digits. Just below the largest double, rounding
   // up would write 1.79769313486232E308, which is no double at all and would read back as 0:
   // there the digits are cut instead, so that every written number reads back.
   const bool aboveLargestDouble =
-      exponent == 309 && std::string_view(digits).substr(0, 15) == "179769313486231";
-  const bool roundUp = digits[15] >= '5' && !aboveLargestDouble;
-  digits.resize(15);
-  if (roundUp) {
+      exponent == 309 && std::string_view(digits, 15) == "179769313486231";
+  if (digits[15] >= '5' && !aboveLargestDouble) {
     int k = 14;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') {
-      digits[static_cast<std::size_t>(k)] = '0';
-      --k;
-    }
+    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
     if (k >= 0) {
-      ++digits[static_cast<std::size_t>(k)];
+      ++digits[k];
     } else {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
+      digits[0] = '1';  // 999... rounds up to 1000...
       ++exponent;
     }
   }
-  digits.erase(digits.find_last_not_of('0') + 1);
-  const int n = static_cast<int>(digits.size());
+  std::size_t n = 15;
+  while (digits[n - 1] == '0') --n;  // the first digit is never 0
+  const std::string_view kept(digits, n);
 
-  std::string out;
-  if (v < 0) out += '-';
+  // At most "-", 15 digits, "." and "E-324", or "-0.000" and 15 digits.
+  char text[32];
+  char* out = text;
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  if (v < 0) *out++ = '-';
   if (exponent > 15 || exponent < -3) {
-    out += digits[0];
+    *out++ = kept[0];
     if (n > 1) {
-      out += '.';
-      out += digits.substr(1);
+      *out++ = '.';
+      put(kept.substr(1));
     }
-    out += 'E';
-    // The exponent of a finite double lies between -324 and 308: four characters at most, so
-    // to_chars cannot run out of room.
-    char expBuf[8];
-    const auto expResult = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent - 1);
-    out.append(expBuf, expResult.ptr);
+    *out++ = 'E';
+    out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
   } else if (exponent > 0) {
     const auto whole = static_cast<std::size_t>(exponent);
-    if (digits.size() <= whole) {
-      out += digits;
-      out.append(whole - digits.size(), '0');
+    if (n <= whole) {
+      put(kept);
+      out = std::fill_n(out, whole - n, '0');
     } else {
-      out += digits.substr(0, whole);
-      out += '.';
-      out += digits.substr(whole);
+      put(kept.substr(0, whole));
+      *out++ = '.';
+      put(kept.substr(whole));
     }
   } else {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent), '0');
-    out += digits;
+    put("0.");
+    out = std::fill_n(out, -exponent, '0');
+    put(kept);
   }
-  return Widen(out);
+  return std::u16string(text, out);
 }
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {

@@ -1,6 +1,8 @@
 // The legacy code page on its own. Windows runs these under Wine with a Japanese locale, whose
 // ANSI code page is 932, and Linux defaults to CP932, so the same table holds on both. The
 // byte values come from the CP932 table (cross-checked with `iconv -f CP932`).
+#include "platform/codepage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -166,6 +168,32 @@ TEST(LegacyCodePageSetting, StatefulCodePageEndsInInitialState) {
   const CodePageSetting iso2022("ISO-2022-JP");
   EXPECT_EQ(EncodeLegacy(u"線"), "\x1B$B@~\x1B(B");
   EXPECT_EQ(DecodeLegacy("\x1B$B@~\x1B(Bx"), u"線x");
+}
+
+// Read piece by piece, a shift into the double-byte set holds for a piece that would read as
+// plain ASCII on its own ("@~" is 線 there).
+TEST(LegacyCodePageSetting, StatefulShiftHoldsAcrossPieces) {
+  const CodePageSetting iso2022("ISO-2022-JP");
+  platform::detail::LegacyDecoder decoder;
+  std::u16string text;
+  EXPECT_EQ(decoder.Decode("ab", false, text), 2u);
+  EXPECT_EQ(decoder.Decode("\x1B$B", false, text), 3u);
+  EXPECT_EQ(decoder.Decode("@~", false, text), 2u);
+  EXPECT_EQ(decoder.Decode("\x1B(Bx", true, text), 4u);
+  EXPECT_EQ(text, u"ab線x");
+}
+
+// Every ASCII character is the same byte in CP932, control characters included, both ways.
+TEST(LegacyCodePageSetting, AsciiIsItselfInCp932) {
+  const CodePageSetting cp932("CP932");
+  std::string bytes;
+  std::u16string text;
+  for (int c = 0; c < 0x80; ++c) {
+    bytes += static_cast<char>(c);
+    text += static_cast<char16_t>(c);
+  }
+  EXPECT_EQ(DecodeLegacy(bytes), text);
+  EXPECT_EQ(EncodeLegacy(text), bytes);
 }
 
 #endif
