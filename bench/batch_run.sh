@@ -55,6 +55,10 @@ compare() {
     local a b
     a=$(folder_for "$(basename "$program")" "$program" "$dir/specline.dat")
     b=$(folder_for "$(basename "$baseline")" "$baseline" "$dir/specline.dat")
+    # the baseline writes the program's own reply to this request, byte for byte
+    cp "$dir/request.txt" "$a/JWC_TEMP.TXT"
+    (cd "$a" && "$@" "./$(basename "$program")" 2) >/dev/null 2>&1 || true
+    cp "$a/JWC_TEMP.TXT" "$b/reply.txt"
     python3 bench/batch_run/alternate.py --runs "$runs" --warmup "$(( runs / 10 + 2 ))" \
       --label "$label, $request request" \
       "$a" "$dir/request.txt" "$@" "$a/$(basename "$program")" 2 \

@@ -66,7 +66,7 @@ void TJGdata::S_Area() {
   std::u16string line = u"hn";
   for (const double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
     line += u' ';
-    line += RealToText(v);
+    AppendRealText(line, v);
   }
   SendMem(line);
 }

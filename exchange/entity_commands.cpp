@@ -29,10 +29,12 @@ bool AllFinite(std::initializer_list<double> values) {
 // Keyword (possibly empty) followed by the numbers, each after one blank; without a keyword the
 // first number opens the line.
 std::u16string NumberLine(std::u16string_view keyword, std::initializer_list<double> values) {
-  std::u16string line{keyword};
+  std::u16string line;
+  line.reserve(keyword.size() + 24 * values.size());  // a number is at most 23 characters
+  line += keyword;
   for (const double v : values) {
     if (!line.empty()) line += u' ';
-    line += RealToText(v);
+    AppendRealText(line, v);
   }
   return line;
 }

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -281,16 +282,28 @@ std::size_t SkipOneUnit(std::string_view) {
 
 // ASCII that cannot switch a stateful code page: without the escape, shift-out and shift-in
 // bytes and the "+" that opens a shifted run in some. Such text, converted from the initial
-// state, leaves the converter in it.
-constexpr bool IsPlainAscii(char32_t c) {
-  return c < 0x80 && c != 0x1B && c != 0x0E && c != 0x0F && c != '+';
-}
+// state, leaves the converter in it. The units are looked at without an early exit and with a
+// bit mask for the four, since the reply runs to tens of thousands of them.
+class PlainAsciiCheck {
+ public:
+  void Add(unsigned unit) {
+    high_ |= unit;
+    shift_ |= (kShiftUnits >> (unit & 63u)) & static_cast<std::uint64_t>(unit < 64u);
+  }
+  bool Plain() const { return high_ < 0x80 && (shift_ & 1u) == 0; }
+
+ private:
+  static constexpr std::uint64_t kShiftUnits =
+      (std::uint64_t{1} << 0x0E) | (std::uint64_t{1} << 0x0F) | (std::uint64_t{1} << 0x1B) |
+      (std::uint64_t{1} << '+');
+  unsigned high_ = 0;
+  std::uint64_t shift_ = 0;
+};
+
 bool IsPlainAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char b) { return IsPlainAscii(static_cast<unsigned char>(b)); });
-}
-bool IsPlainAscii(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t u) { return IsPlainAscii(u); });
+  PlainAsciiCheck check;
+  for (const char b : bytes) check.Add(static_cast<unsigned char>(b));
+  return check.Plain();
 }
 
 // Whether the descriptor turns the 128 ASCII characters into themselves, run from its initial
@@ -383,13 +396,18 @@ std::u16string DecodeLegacy(std::string_view bytes) {
 
 std::string EncodeLegacy(std::u16string_view text) {
   const Converter& converter = CachedConverter(Direction::FromText);
-  if (converter.passesAscii && IsPlainAscii(text)) {
-    std::string out(text.size(), '\0');
-    std::transform(text.begin(), text.end(), out.begin(),
-                   [](char16_t u) { return static_cast<char>(u); });
-    return out;
-  }
   std::string out;
+  if (converter.passesAscii) {
+    // Narrowed and checked in one pass; kept when it was plain ASCII throughout.
+    out.resize(text.size());
+    PlainAsciiCheck check;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      check.Add(text[i]);
+      out[i] = static_cast<char>(text[i]);
+    }
+    if (check.Plain()) return out;
+    out.clear();
+  }
   const std::string_view input(reinterpret_cast<const char*>(text.data()),
                                text.size() * sizeof(char16_t));
   // One '?' per code unit the code page lacks, as Windows writes them.

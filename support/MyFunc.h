@@ -30,6 +30,8 @@ double TextToReal(std::u16string_view s);
 // 0.0001. The 15 digits come from 18 correctly rounded ones, rounded half up. Zero of either
 // sign, not-a-number and the infinities are written "0".
 std::u16string RealToText(double v);
+// The same text appended to out, for the command writers that put many numbers on a line.
+void AppendRealText(std::u16string& out, double v);
 
 int32_t TextLength(std::u16string_view s);
 // The one code unit at pos (0 <= pos < length); an empty text for any other pos.
@@ -73,8 +75,8 @@ int32_t LineIntersection(double x1, double y1, double x2, double y2, double x3, 
                          double x4, double y4, double& ix, double& iy);
 // The circle through three points; sa, ea in radians of the counter-clockwise arc from sa to ea
 // through point 2; ccw when the points run counter-clockwise.
-bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double& cx, double& cy, double& r, double& sa, double& ea, bool& ccw);
+bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double& cx,
+                       double& cy, double& r, double& sa, double& ea, bool& ccw);
 // The same, with sa and ea in degrees.
 bool CircleFrom3PointsDeg(double x1, double y1, double x2, double y2, double x3, double y3,
                           double& cx, double& cy, double& r, double& sa, double& ea, bool& ccw);

@@ -3,7 +3,9 @@
 // Intermediate arithmetic is carried in long double (80-bit on x86-64 Linux and mingw-w64);
 // every value is rounded to double where it is returned or handed back, so the results are the
 // same on both platforms.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "support/MyFunc.h"
 
@@ -45,9 +47,22 @@ struct Turn {
   Real cos;
 };
 
+// A pattern turns all its points along one segment by the same angle, and the extended-precision
+// sine and cosine cost far more than the turn itself: the last angle's pair is kept (compared bit
+// for bit, so that -0 and +0 keep their own signs).
 Turn TurnOf(double a) {
-  const Real angle = a;
-  return {std::sin(angle), std::cos(angle)};
+  struct Cached {
+    bool valid = false;
+    std::uint64_t bits = 0;
+    Turn turn{};
+  };
+  thread_local Cached last;
+  const auto bits = std::bit_cast<std::uint64_t>(a);
+  if (!last.valid || bits != last.bits) {
+    const Real angle = a;
+    last = {true, bits, {std::sin(angle), std::cos(angle)}};
+  }
+  return last.turn;
 }
 
 double TurnedX(double x, double y, double cx, double cy, const Turn& turn) {

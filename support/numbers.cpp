@@ -149,9 +149,18 @@ double TextToReal(std::u16string_view s) {
 }
 
 std::u16string RealToText(double v) {
+  std::u16string text;
+  AppendRealText(text, v);
+  return text;
+}
+
+void AppendRealText(std::u16string& out, double v) {
   // Not-a-number and the infinities have no form in the number syntax; "0" keeps every file we
   // write readable by the host and by TextToReal.
-  if (v == 0.0 || !std::isfinite(v)) return u"0";
+  if (v == 0.0 || !std::isfinite(v)) {
+    out += u'0';
+    return;
+  }
 
   // 18 significant digits first: "d.ddddddddddddddddde[+-]xx". v is finite here, so the text
   // is at most 24 characters ("d", ".", 17 digits, "e+308") and to_chars cannot run out of room.
@@ -190,36 +199,36 @@ std::u16string RealToText(double v) {
 
   // At most "-", 15 digits, "." and "E-324", or "-0.000" and 15 digits.
   char text[32];
-  char* out = text;
-  const auto put = [&out](std::string_view part) {
-    std::memcpy(out, part.data(), part.size());
-    out += part.size();
+  char* end = text;
+  const auto put = [&end](std::string_view part) {
+    std::memcpy(end, part.data(), part.size());
+    end += part.size();
   };
-  if (v < 0) *out++ = '-';
+  if (v < 0) *end++ = '-';
   if (exponent > 15 || exponent < -3) {
-    *out++ = kept[0];
+    *end++ = kept[0];
     if (n > 1) {
-      *out++ = '.';
+      *end++ = '.';
       put(kept.substr(1));
     }
-    *out++ = 'E';
-    out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
+    *end++ = 'E';
+    end = std::to_chars(end, text + sizeof text, exponent - 1).ptr;
   } else if (exponent > 0) {
     const auto whole = static_cast<std::size_t>(exponent);
     if (n <= whole) {
       put(kept);
-      out = std::fill_n(out, whole - n, '0');
+      end = std::fill_n(end, whole - n, '0');
     } else {
       put(kept.substr(0, whole));
-      *out++ = '.';
+      *end++ = '.';
       put(kept.substr(whole));
     }
   } else {
     put("0.");
-    out = std::fill_n(out, -exponent, '0');
+    end = std::fill_n(end, -exponent, '0');
     put(kept);
   }
-  return std::u16string(text, out);
+  out.append(text, end);
 }
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {

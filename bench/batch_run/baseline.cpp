@@ -1,7 +1,10 @@
 // The floor for a batch run: a program that does only the file work of one, reading
-// JWC_TEMP.TXT and the settings file beside itself and writing both back the way the program
-// does (a temporary file, flushed to disk, renamed over the old one), with nothing parsed or
-// drawn. bench/batch_run.sh times the real program against it.
+// JWC_TEMP.TXT and the settings file beside itself and writing the reply and the settings the way
+// the program does (a temporary file, flushed to disk, renamed over the old one), with nothing
+// parsed or drawn. The reply is the one the real program writes for that request, read from
+// reply.txt beside it (bench/batch_run.sh puts it there), so that both write as many bytes; without
+// that file the request itself is written back. bench/batch_run.sh times the real program
+// against it.
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -68,7 +71,8 @@ int main() {
   settings.replace_extension(".dat");
   const std::string request = Read(folder / "JWC_TEMP.TXT");
   const std::string presets = Read(settings);
-  SafeWrite(folder / "JWC_TEMP.TXT", request);
+  const std::string reply = Read(folder / "reply.txt");
+  SafeWrite(folder / "JWC_TEMP.TXT", reply.empty() ? request : reply);
   SafeWrite(settings, presets);
   return 0;
 }
