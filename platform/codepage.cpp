@@ -24,6 +24,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <utility>
 #endif
 
 namespace platform {
@@ -192,10 +195,6 @@ class Converter {
   bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return cd_; }
 
-  // The code page writes each ASCII character as that one byte, as CP932 and the other code
-  // pages of the host's files do: text of ASCII alone (most of every file) then bypasses iconv.
-  bool passesAscii = false;
-
  private:
   iconv_t cd_;
 };
@@ -309,7 +308,7 @@ bool IsPlainAscii(std::string_view bytes) {
 // Whether the descriptor turns the 128 ASCII characters into themselves, run from its initial
 // state. A stateful code page whose escape byte starts a shift sequence fails this and keeps
 // going through iconv.
-bool PassesAscii(iconv_t cd, Direction direction) {
+bool ConverterPassesAscii(iconv_t cd, Direction direction) {
   std::string bytes(128, '\0');
   std::u16string text(128, u'\0');
   for (std::size_t i = 0; i < 128; ++i) {
@@ -332,11 +331,41 @@ bool PassesAscii(iconv_t cd, Direction direction) {
   return same;
 }
 
-std::unique_ptr<Converter> OpenCheckedConverter(Direction direction, const std::string& codePage) {
-  std::unique_ptr<Converter> converter = OpenConverter(direction, codePage);
-  if (converter->valid()) converter->passesAscii = PassesAscii(converter->get(), direction);
-  return converter;
-}
+// The code page in one direction, opened in iconv only when some text needs it: text of plain
+// ASCII (most of every file) bypasses iconv where the code page writes each ASCII character as
+// that one byte, and a batch run whose files hold nothing else never loads the code page's
+// converter module at all.
+class LazyConverter {
+ public:
+  LazyConverter(Direction direction, std::string codePage)
+      : direction_(direction), codePage_(std::move(codePage)) {}
+
+  const std::string& codePage() const { return codePage_; }
+
+  // CP932, the host's code page, is known to pass ASCII through (tested); any other is asked.
+  bool PassesAscii() {
+    if (!passesAscii_) {
+      passesAscii_ = codePage_ == kDefaultCodePage || ConverterPassesAscii(get(), direction_);
+    }
+    return *passesAscii_;
+  }
+
+  iconv_t get() {
+    if (!converter_) converter_ = OpenConverter(direction_, codePage_);
+    return converter_->get();
+  }
+
+  // Back to the initial shift state, where a conversion starts.
+  void Reset() {
+    if (converter_) iconv(converter_->get(), nullptr, nullptr, nullptr, nullptr);
+  }
+
+ private:
+  Direction direction_;
+  std::string codePage_;
+  std::optional<bool> passesAscii_;
+  std::unique_ptr<Converter> converter_;
+};
 
 void AppendWidened(std::string_view ascii, std::u16string& out) {
   out.append(ascii.begin(), ascii.end());
@@ -345,48 +374,40 @@ void AppendWidened(std::string_view ascii, std::u16string& out) {
 }  // namespace
 
 struct detail::LegacyDecoder::State {
-  std::unique_ptr<Converter> converter =
-      OpenCheckedConverter(Direction::ToText, ConfiguredCodePage());
+  LazyConverter converter{Direction::ToText, ConfiguredCodePage()};
   bool initial = true;  // nothing has gone through iconv yet: no shift state to keep
 };
 
 std::size_t detail::LegacyDecoder::Decode(std::string_view bytes, bool last, std::u16string& out) {
   State& state = *state_;
   // A piece starts on a character boundary, so plain ASCII is whole characters.
-  if (state.initial && state.converter->passesAscii && IsPlainAscii(bytes)) {
+  if (state.initial && state.converter.PassesAscii() && IsPlainAscii(bytes)) {
     AppendWidened(bytes, out);
     return bytes.size();
   }
   state.initial = false;
-  return RunIconv(state.converter->get(), bytes, last, out, kReplacementChar, SkipOneByte);
+  return RunIconv(state.converter.get(), bytes, last, out, kReplacementChar, SkipOneByte);
 }
 
 namespace {
 
 // The one-shot conversions keep a descriptor per direction while the code page stays the same;
 // the environment is consulted on every call, so a caller may switch it.
-const Converter& CachedConverter(Direction direction) {
-  struct Cached {
-    std::string codePage;
-    std::unique_ptr<Converter> converter;
-  };
-  thread_local Cached cached[2];
-  Cached& slot = cached[direction == Direction::ToText ? 0 : 1];
+LazyConverter& CachedConverter(Direction direction) {
+  thread_local std::optional<LazyConverter> cached[2];
+  std::optional<LazyConverter>& slot = cached[direction == Direction::ToText ? 0 : 1];
   std::string codePage = ConfiguredCodePage();
-  if (!slot.converter || slot.codePage != codePage) {
-    slot.converter = OpenCheckedConverter(direction, codePage);
-    slot.codePage = std::move(codePage);
-  }
-  iconv(slot.converter->get(), nullptr, nullptr, nullptr, nullptr);  // from the initial state
-  return *slot.converter;
+  if (!slot || slot->codePage() != codePage) slot.emplace(direction, std::move(codePage));
+  slot->Reset();
+  return *slot;
 }
 
 }  // namespace
 
 std::u16string DecodeLegacy(std::string_view bytes) {
   std::u16string out;
-  const Converter& converter = CachedConverter(Direction::ToText);
-  if (converter.passesAscii && IsPlainAscii(bytes)) {
+  LazyConverter& converter = CachedConverter(Direction::ToText);
+  if (converter.PassesAscii() && IsPlainAscii(bytes)) {
     AppendWidened(bytes, out);
   } else {
     RunIconv(converter.get(), bytes, true, out, detail::kReplacementChar, SkipOneByte);
@@ -395,9 +416,9 @@ std::u16string DecodeLegacy(std::string_view bytes) {
 }
 
 std::string EncodeLegacy(std::u16string_view text) {
-  const Converter& converter = CachedConverter(Direction::FromText);
+  LazyConverter& converter = CachedConverter(Direction::FromText);
   std::string out;
-  if (converter.passesAscii) {
+  if (converter.PassesAscii()) {
     // Narrowed and checked in one pass; kept when it was plain ASCII throughout.
     out.resize(text.size());
     PlainAsciiCheck check;
