@@ -4,9 +4,11 @@
 // exact syntax around them (leading blanks, sign, hexadecimal prefixes, nothing trailing) and
 // the 15-digit output form.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -148,6 +150,77 @@ double TextToReal(std::u16string_view s) {
   return negative ? -value : value;
 }
 
+namespace {
+
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Uint128;
+
+// 10^0 .. 10^22; 2^53 x 10^22 still fits in 128 bits.
+constexpr int kMaxPowerOfTen = 22;
+constexpr std::array<Uint128, kMaxPowerOfTen + 1> kPowersOfTen = [] {
+  std::array<Uint128, kMaxPowerOfTen + 1> powers{};
+  Uint128 p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The drawing's coordinates (from 1e-5 up to 2^53, with a fraction) in 128-bit integers: a is
+// m / 2^s exactly, so its 18 digits are m x 10^k / 2^s rounded to the nearest, ties to even as
+// to_chars rounds them, for the k that leaves 18 digits before the point. Nothing for the rest.
+std::optional<int> EighteenDigitsInIntegers(double a, char (&digits)[18]) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(a, &binaryExponent);  // a = fraction x 2^binaryExponent
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // exact: 53 bits
+  const int s = 53 - binaryExponent;
+  if (s <= 0 || s > 127) return std::nullopt;
+  int exponent10 = static_cast<int>(std::floor(std::log10(a)));  // may be one off; checked below
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 17 - exponent10;
+    if (k < 0 || k > kMaxPowerOfTen) return std::nullopt;
+    const Uint128 product = Uint128{m} * kPowersOfTen[static_cast<std::size_t>(k)];
+    Uint128 q = product >> s;
+    const Uint128 rest = product & ((Uint128{1} << s) - 1);
+    const Uint128 half = Uint128{1} << (s - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (q >= kPowersOfTen[18]) {
+      ++exponent10;
+    } else if (q < kPowersOfTen[17]) {
+      --exponent10;
+    } else {
+      std::to_chars(digits, digits + 18, static_cast<std::uint64_t>(q));
+      return exponent10 + 1;
+    }
+  }
+  return std::nullopt;
+}
+#endif
+
+// The 18 significant digits of a (finite, above 0), correctly rounded, and their exponent as
+// 0.d1d2... x 10^exponent.
+int EighteenDigits(double a, char (&digits)[18]) {
+#ifdef __SIZEOF_INT128__
+  if (const std::optional<int> exponent = EighteenDigitsInIntegers(a, digits)) return *exponent;
+#endif
+  // "d.ddddddddddddddddde[+-]xx": at most 24 characters ("d", ".", 17 digits, "e+308"), so
+  // to_chars cannot run out of room.
+  char sci[40];
+  const char* const sciEnd =
+      std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 17).ptr;
+  constexpr std::size_t kEPos = 19;  // after "d." and 17 digits
+  digits[0] = sci[0];
+  std::memcpy(digits + 1, sci + 2, 17);
+  int exponent = 0;
+  const char* expText = sci + kEPos + 1;
+  if (*expText == '+') ++expText;
+  std::from_chars(expText, sciEnd, exponent);
+  return exponent + 1;
+}
+
+}  // namespace
+
 std::u16string RealToText(double v) {
   std::u16string text;
   AppendRealText(text, v);
@@ -162,21 +235,10 @@ void AppendRealText(std::u16string& out, double v) {
     return;
   }
 
-  // 18 significant digits first: "d.ddddddddddddddddde[+-]xx". v is finite here, so the text
-  // is at most 24 characters ("d", ".", 17 digits, "e+308") and to_chars cannot run out of room.
-  // Everything below works in fixed buffers: the program writes every coordinate through here.
-  char sci[40];
-  const char* const sciEnd =
-      std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 17).ptr;
-  constexpr std::size_t kEPos = 19;  // after "d." and 17 digits
-  char digits[18];                   // the 18 digits without the point
-  digits[0] = sci[0];
-  std::memcpy(digits + 1, sci + 2, 17);
-  int exponent = 0;  // magnitude = 0.d1d2... x 10^exponent
-  const char* expText = sci + kEPos + 1;
-  if (*expText == '+') ++expText;
-  std::from_chars(expText, sciEnd, exponent);
-  exponent += 1;
+  // 18 significant digits first, then 15 from them. Everything works in fixed buffers: the
+  // program writes every coordinate through here.
+  char digits[18];
+  int exponent = EighteenDigits(std::fabs(v), digits);  // magnitude = 0.d1d2... x 10^exponent
 
   // Then 15, rounding half up on those decimal digits. Just below the largest double, rounding
   // up would write 1.79769313486232E308, which is no double at all and would read back as 0:
