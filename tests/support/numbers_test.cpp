@@ -162,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         // digit 5 rounds up, although the exact value is below the midpoint
         FormCase{973.0766349530345, u"973.076634953035"},
         FormCase{99999999999999.95, u"100000000000000"},
+        // 157287 / 2^19 = 0.3000011444091796875 exactly, a tie at the 18th digit: ...179687|5
+        // goes to the even ...179688, and its 16th digit 6 rounds the 15 up
+        FormCase{157287.0 / 524288.0, u"0.30000114440918"},
         // rounding up would leave the doubles (1.79769313486232E308 reads back as invalid), so
         // the digits are cut just below the largest double
         FormCase{DBL_MAX, u"1.79769313486231E308"}, FormCase{-DBL_MAX, u"-1.79769313486231E308"},
