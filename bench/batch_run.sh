@@ -80,7 +80,8 @@ if [ -f "$windows_build/bin/specline.exe" ] && command -v wine >/dev/null &&
   export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
   cmake/wine-run.sh "$work/baseline.exe" >/dev/null 2>&1 || true  # makes the prefix if needed
-  # (a server still there from the run above is kept alive by the runs that follow)
+  # The server of that run goes first: a client that reaches it as it quits gets cut off.
+  wineserver -w
   if wineserver -p 2>/dev/null; then wineserver_started=1; fi
   compare "Wine, specline.exe 2" "${SPECLINE_BENCH_WINE_RUNS:-60}" "$windows_build/bin/specline.exe" \
     "$work/baseline.exe" "$(command -v wine)"
