@@ -18,7 +18,7 @@ function(specline_delay_import_library dll)
   if(TARGET delay_${dll})
     return()
   endif()
-  set(source ${PROJECT_SOURCE_DIR}/cmake/delayload/${dll}.def)
+  set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/delayload/${dll}.def)
   set(def ${CMAKE_BINARY_DIR}/delayload/${dll}.def)
   set(lib ${CMAKE_BINARY_DIR}/delayload/lib${dll}_delay.a)
   # Reconfigure when the list changes.
