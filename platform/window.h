@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -62,6 +63,30 @@ class Label {
   virtual void SetText(std::u16string_view text) = 0;
 };
 
+// What the preview panel draws, in the panel's own pixels at 96 DPI: origin at its top left
+// corner, y down. The window scales it with its resolution. Arcs come already cut into short
+// straight pieces, so a panel only draws polylines and text.
+struct PreviewPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+using PreviewPolyline = std::vector<PreviewPoint>;
+
+struct PreviewPicture {
+  std::vector<PreviewPolyline> guide;  // the sample path itself, drawn thin and light
+  std::vector<PreviewPolyline> lines;  // what the pattern draws along it
+  std::vector<std::u16string> notes;   // lines of small text at the panel's bottom
+};
+
+// The panel beside the rows that shows what the current row would draw. The window keeps its own
+// copy of the picture (a window in a separately loaded module must not hold the caller's memory).
+class PreviewPanel {
+ public:
+  virtual ~PreviewPanel() = default;
+  virtual void SetPicture(const PreviewPicture& picture) = 0;
+  virtual PreviewPicture Picture() const = 0;
+};
+
 // What the window reports to its owner (TForm1).
 class WindowEvents {
  public:
@@ -70,6 +95,9 @@ class WindowEvents {
   virtual void OnClose() = 0;   // the close event, whatever caused the close
   virtual void OnOk() = 0;      // Button1 pressed, or Enter
   virtual void OnCancel() = 0;  // Button2 pressed, or Escape
+  // The user changed a list's selection or an edit's text, checked a radio button, or moved the
+  // keyboard focus to another control. Nothing is stored until OK.
+  virtual void OnInputChanged() {}
 };
 
 class Window {
@@ -97,6 +125,12 @@ class Window {
   virtual ComboBox* FindComboBox(std::u16string_view name) = 0;
   virtual Edit* FindEdit(std::u16string_view name) = 0;
   virtual Label* FindLabel(std::u16string_view name) = 0;
+  // "Preview"; nullptr for a window without a preview panel.
+  virtual PreviewPanel* FindPreviewPanel(std::u16string_view /*name*/) { return nullptr; }
+
+  // The name of the control that has the keyboard focus (as the Find functions take it), or an
+  // empty text when none of the named controls has it.
+  virtual std::u16string FocusedControl() const { return {}; }
 };
 
 // A window that needs no display: position, state and every control of the dialog are kept in
