@@ -9,7 +9,8 @@
 // build declares them in dialog_layout_values.h, typed as the file groups them: the client area
 // (kPanel2Height: the button panel at the bottom), the light green background (kDialogRed,
 // kDialogGreen, kDialogBlue), the buttons in Panel2 relative to the panel, the controls in Panel1
-// and the rows they stand in (kRow1Top, kRowPitch).
+// and the rows they stand in (kRow1Top, kRowPitch), the preview panel right of the rows
+// (kPreview*).
 #include "dialog_layout_values.h"
 
 namespace platform {
