@@ -5,7 +5,9 @@
 #include "app/dialog_logic.h"
 #include "app/exchange_file_name.h"
 #include "app/generator/segment_limit.h"
+#include "app/preview.h"
 #include "app/settings_file.h"
+#include "platform/dialog_layout.h"
 #include "platform/program_path.h"
 #include "platform/textfile.h"
 #include "support/MyFunc.h"
@@ -83,6 +85,22 @@ void TForm1::RunBatch(int32_t SegmentLimit) {
 
 void TForm1::ShowDialog() {
   ShowPresetDialog(*window_, presets, JG->Zusun);
+  UpdatePreview();
+}
+
+// The preview draws on an exchange object of its own: JG holds the host's request, which only a
+// batch run draws on.
+void TForm1::UpdatePreview() {
+  if (!window_) return;
+  platform::PreviewPanel* panel = window_->FindPreviewPanel(u"Preview");
+  if (panel == nullptr) return;
+  const int32_t row = CurrentPresetRow(*window_);
+  if (row == 0) {
+    panel->SetPicture({});
+    return;
+  }
+  panel->SetPicture(BuildPreviewPicture(ReadPresetRow(*window_, row), platform::kPreviewWidth,
+                                        platform::kPreviewHeight));
 }
 
 void TForm1::FormClose() {

@@ -82,6 +82,10 @@ class TForm1 final : private platform::WindowEvents {
   void OnClose() override { FormClose(); }
   void OnOk() override { Button1Click(); }
   void OnCancel() override { Button2Click(); }
+  void OnInputChanged() override { UpdatePreview(); }
+
+  // Hands the preview panel (if the window has one) the picture of the current row.
+  void UpdatePreview();
 
   void RunBatch(int32_t SegmentLimit);
   void ShowDialog();

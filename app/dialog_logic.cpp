@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dialog_layout.h"
 #include "support/MyFunc.h"
 
 namespace {
@@ -10,12 +11,43 @@ std::u16string ControlName(std::u16string_view kind, int32_t number) {
   return std::u16string(kind) + IntToText(number);
 }
 
-double PositiveOrOne(std::u16string_view text) {
+// The row of a control's name, 0 for a name that is not one of a row's controls.
+int32_t RowOfControl(std::u16string_view name) {
+  if (const int32_t i = platform::ControlNumber(name, u"RadioButton", 12)) return i;
+  if (const int32_t i = platform::ControlNumber(name, u"ComboBox", 12)) return i;
+  if (const int32_t i = platform::ControlNumber(name, u"Edit", 24)) return (i + 1) / 2;
+  return 0;
+}
+
+}  // namespace
+
+double PresetNumberFromText(std::u16string_view text) {
   const double value = TextToReal(text);
   return value > 0.0 ? value : 1.0;
 }
 
-}  // namespace
+int32_t CurrentPresetRow(platform::Window& window) {
+  if (const int32_t row = RowOfControl(window.FocusedControl())) return row;
+  for (int32_t i = 1; i <= 12; ++i) {
+    const platform::RadioButton* radio = window.FindRadioButton(ControlName(u"RadioButton", i));
+    if (radio != nullptr && radio->Checked()) return i;
+  }
+  return 0;
+}
+
+PresetRowInput ReadPresetRow(platform::Window& window, int32_t row) {
+  PresetRowInput input;
+  if (platform::ComboBox* list = window.FindComboBox(ControlName(u"ComboBox", row))) {
+    input.ltyp = list->ItemIndex();
+  }
+  if (platform::Edit* pitch = window.FindEdit(ControlName(u"Edit", 2 * row - 1))) {
+    input.pitchText = pitch->Text();
+  }
+  if (platform::Edit* width = window.FindEdit(ControlName(u"Edit", 2 * row))) {
+    input.widthText = width->Text();
+  }
+  return input;
+}
 
 std::u16string_view UnitLabelText(bool zusun) {
   return zusun ? u"(図寸mm)" : u"(実寸mm)";
@@ -57,10 +89,10 @@ void StorePresetRows(platform::Window& window, TPresets& presets) {
       presets.ltyp[k] = list->ItemIndex();
     }
     if (platform::Edit* pitch = window.FindEdit(ControlName(u"Edit", 2 * i - 1))) {
-      presets.pit[k] = PositiveOrOne(pitch->Text());
+      presets.pit[k] = PresetNumberFromText(pitch->Text());
     }
     if (platform::Edit* width = window.FindEdit(ControlName(u"Edit", 2 * i))) {
-      presets.wid[k] = PositiveOrOne(width->Text());
+      presets.wid[k] = PresetNumberFromText(width->Text());
     }
   }
 }

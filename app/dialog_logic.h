@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "app/generator/SpecialLine.h"
@@ -29,6 +30,21 @@ void FillPresetRows(platform::Window& window, const TPresets& presets);
 
 // What the dialog shows at start: the unit label, then the rows.
 void ShowPresetDialog(platform::Window& window, const TPresets& presets, bool zusun);
+
+// What OK makes of a pitch or width entry: its number when that is greater than 0, else 1.
+double PresetNumberFromText(std::u16string_view text);
+
+// The row the preview shows: the row (1..12) whose radio button, list or edit has the keyboard
+// focus; else the row whose radio button is checked; 0 when there is neither.
+int32_t CurrentPresetRow(platform::Window& window);
+
+// The list's selection (-1 for none or a missing list) and the two entries of a row, as shown.
+struct PresetRowInput {
+  int32_t ltyp = -1;
+  std::u16string pitchText;
+  std::u16string widthText;
+};
+PresetRowInput ReadPresetRow(platform::Window& window, int32_t row);
 
 // OK: the checked row becomes `no` (kept when none is checked); each list's selection becomes
 // `ltyp` (-1 for none); a pitch or width that does not read as a number greater than 0 becomes 1.

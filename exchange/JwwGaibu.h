@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,9 @@ class TJGdata {
   // it; LastFileError tells why the last of the two failed (ok when it did not; bad_encoding for a
   // request read that held NUL bytes). SendMem appends one raw line to t_Mem.
   bool OpenTempFile(std::u16string_view fn);
+  // Parses lines held in memory as OpenTempFile parses a file's lines (the dialog's preview reads
+  // back the commands the generator wrote, with no file in between).
+  void ParseLines(std::span<const std::u16string> lines);
   bool SaveTempFile(std::u16string_view fn);
   platform::FileError LastFileError() const;
   void SendMem(std::u16string_view s);

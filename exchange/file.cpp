@@ -40,6 +40,10 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
   return false;
 }
 
+void TJGdata::ParseLines(std::span<const std::u16string> lines) {
+  for (const std::u16string& line : lines) ParseTempLine(line);
+}
+
 bool TJGdata::SaveTempFile(std::u16string_view fn) {
   // The exchange file is the program's own and the host waits for the reply in it, so one its
   // user made read-only gets the reply all the same.

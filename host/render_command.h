@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/scene.h"
+#include "app/scene/scene.h"
 
 namespace host {
 

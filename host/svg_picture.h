@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/scene.h"
+#include "app/scene/scene.h"
 #include "host/xml_writer.h"
 
 namespace host {

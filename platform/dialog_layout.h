@@ -10,7 +10,8 @@
 // (kPanel2Height: the button panel at the bottom), the light green background (kDialogRed,
 // kDialogGreen, kDialogBlue), the buttons in Panel2 relative to the panel, the controls in Panel1
 // and the rows they stand in (kRow1Top, kRowPitch), the preview panel right of the rows
-// (kPreview*).
+// (kPreview*; its notes are lines of kPreviewNotePixels-high text, kPreviewNoteLine apart, at
+// the panel's bottom).
 #include "dialog_layout_values.h"
 
 namespace platform {

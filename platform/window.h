@@ -135,6 +135,13 @@ class Window {
 
 // A window that needs no display: position, state and every control of the dialog are kept in
 // memory, Run() never waits (it closes the window after OnShow unless OnShow already did).
+// It has a preview panel that keeps its picture, and a keyboard focus that only
+// SetHeadlessFocus moves.
 std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events);
+
+// Gives the keyboard focus of a window made by CreateHeadlessWindow to the named control (an
+// empty name: to none), as a person's click would, without any event. Other windows are left as
+// they are.
+void SetHeadlessFocus(Window& window, std::u16string_view name);
 
 }  // namespace platform

@@ -15,10 +15,14 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -112,6 +116,7 @@ class FltkEdit final : public Edit {
   std::u16string Text() const override { return FromUtf8(input_->value()); }
   // value() does not apply maximum_size(): the program may set longer texts than can be typed.
   void SetText(std::u16string_view text) override { input_->value(ToUtf8(text).c_str()); }
+  Fl_Widget* Widget() const { return input_; }
 
  private:
   Fl_Input* input_;
@@ -128,6 +133,84 @@ class FltkLabel final : public Label {
 
  private:
   Fl_Box* box_;
+};
+
+// FLTK 1.3 does not scale with the screen's resolution, so the dialog does: by Xft.dpi / 96 when
+// the X resources set Xft.dpi (as desktops do for a screen of high resolution), else 1.
+double ScreenScale(Display* display) {
+  const char* dpi = XGetDefault(display, "Xft", "dpi");
+  if (dpi == nullptr) return 1.0;
+  char* end = nullptr;
+  const double value = std::strtod(dpi, &end);
+  if (end == dpi || !std::isfinite(value) || value < 48.0 || value > 960.0) return 1.0;
+  return value / 96.0;
+}
+
+// The preview panel: a white field with a thin frame, the sample path in light grey, what the
+// pattern draws in a dark colour, the notes in small text at the bottom.
+class PreviewBox final : public Fl_Widget {
+ public:
+  PreviewBox(int x, int y, int w, int h, double scale) : Fl_Widget(x, y, w, h), scale_(scale) {}
+
+  void SetPicture(const PreviewPicture& picture) {
+    picture_ = picture;
+    redraw();
+  }
+  const PreviewPicture& Picture() const { return picture_; }
+
+ protected:
+  void draw() override {
+    fl_push_clip(x(), y(), w(), h());
+    fl_color(FL_WHITE);
+    fl_rectf(x(), y(), w(), h());
+    const int lineWidth = std::max(1, static_cast<int>(std::lround(scale_)));
+    DrawPolylines(picture_.guide, fl_rgb_color(200, 200, 200), lineWidth);
+    DrawPolylines(picture_.lines, fl_rgb_color(24, 24, 64), lineWidth);
+    fl_line_style(0);
+
+    const int notePixels = static_cast<int>(std::lround(kPreviewNotePixels * scale_));
+    const int noteLine = static_cast<int>(std::lround(kPreviewNoteLine * scale_));
+    const int left = x() + static_cast<int>(std::lround(8 * scale_));
+    fl_font(FL_HELVETICA, notePixels);
+    fl_color(fl_rgb_color(64, 64, 64));
+    const int count = static_cast<int>(picture_.notes.size());
+    for (int i = 0; i < count; ++i) {
+      const int top = y() + h() - (count - i) * noteLine - static_cast<int>(std::lround(3 * scale_));
+      fl_draw(ToUtf8(picture_.notes[static_cast<size_t>(i)]).c_str(), left, top,
+              w() - 2 * (left - x()), noteLine, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+    }
+    fl_color(fl_rgb_color(128, 128, 128));
+    fl_line_style(FL_SOLID, 1);
+    fl_rect(x(), y(), w(), h());
+    fl_line_style(0);
+    fl_pop_clip();
+  }
+
+ private:
+  void DrawPolylines(const std::vector<PreviewPolyline>& polylines, Fl_Color color, int width) {
+    fl_color(color);
+    fl_line_style(FL_SOLID | FL_CAP_ROUND | FL_JOIN_ROUND, width);
+    for (const PreviewPolyline& polyline : polylines) {
+      fl_begin_line();
+      for (const PreviewPoint& p : polyline) {
+        fl_vertex(x() + p.x * scale_, y() + p.y * scale_);
+      }
+      fl_end_line();
+    }
+  }
+
+  double scale_;
+  PreviewPicture picture_;
+};
+
+class FltkPreviewPanel final : public PreviewPanel {
+ public:
+  explicit FltkPreviewPanel(PreviewBox* box) : box_(box) {}
+  void SetPicture(const PreviewPicture& picture) override { box_->SetPicture(picture); }
+  PreviewPicture Picture() const override { return box_->Picture(); }
+
+ private:
+  PreviewBox* box_;
 };
 
 // The dialog window takes Enter and Escape before any control does, as a dialog's default and
@@ -185,15 +268,17 @@ std::unique_ptr<Fl_RGB_Image> MakeIcon(std::vector<unsigned char>& pixels) {
 
 class FltkWindow final : public Window {
  public:
-  FltkWindow(WindowEvents& events, std::u16string_view caption) : events_(events) {
+  FltkWindow(WindowEvents& events, std::u16string_view caption, double scale)
+      : events_(events), scale_(scale) {
     Fl::disable_im();  // pitches and widths are typed in half-width digits
     Fl::scheme("gtk+");
-    // The dialog's font at 13 pixels; fontconfig brings the nearest font that shows Japanese.
+    // The dialog's font at 13 pixels (at 96 DPI); fontconfig brings the nearest font that shows
+    // Japanese.
     Fl::set_font(FL_HELVETICA, kDialogFontFltk);
-    FL_NORMAL_SIZE = kDialogFontPixels;
+    FL_NORMAL_SIZE = Px(kDialogFontPixels);
     const Fl_Color background = fl_rgb_color(kDialogRed, kDialogGreen, kDialogBlue);
 
-    window_ = std::make_unique<DialogWindow>(kClientWidth, kClientHeight, nullptr, nullptr);
+    window_ = std::make_unique<DialogWindow>(Px(kClientWidth), Px(kClientHeight), nullptr, nullptr);
     window_->copy_label(ToUtf8(caption).c_str());
     window_->color(background);
     window_->callback(&FltkWindow::OnWindowCallback, this);
@@ -202,41 +287,55 @@ class FltkWindow final : public Window {
 
     // Panel1 holds the rows; created first so that the keyboard order runs row by row, then to
     // the buttons of Panel2.
-    auto* panel1 = new Fl_Group(0, 0, kClientWidth, kPanel1Height);
+    auto* panel1 = new Fl_Group(0, 0, Px(kClientWidth), Px(kPanel1Height));
     panel1->color(background);
     panel1->box(FL_FLAT_BOX);
     label1_ = MakeLabel(kLabel1Left, 0, u"ピッチ　 　幅　");
     labelU_ = MakeLabel(kLabelULeft, 0, u"");
     for (int row = 1; row <= 12; ++row) {
       const int top = RowTop(row);
-      auto* radio = new Fl_Round_Button(kRadioLeft, top, kRadioWidth, kRadioHeight);
+      auto* radio = new Fl_Round_Button(Px(kRadioLeft), Px(top), Px(kRadioWidth), Px(kRadioHeight));
       radio->type(FL_RADIO_BUTTON);
       radio->copy_label(ToUtf8(u"\u3000").c_str());
       radio->color(background);
+      radio->callback(&FltkWindow::OnInputCallback, this);
       radios_.push_back(std::make_unique<FltkRadioButton>(radio));
 
-      auto* choice = new Fl_Choice(kComboLeft, top, kComboWidth, kControlHeight);
+      auto* choice = new Fl_Choice(Px(kComboLeft), Px(top), Px(kComboWidth), Px(kControlHeight));
+      choice->callback(&FltkWindow::OnInputCallback, this);
       choices_.push_back(std::make_unique<FltkComboBox>(choice));
 
       for (int left : {kPitchLeft, kWidthLeft}) {
-        auto* input = new Fl_Input(left, top, kEditWidth, kControlHeight);
+        auto* input = new Fl_Input(Px(left), Px(top), Px(kEditWidth), Px(kControlHeight));
         input->maximum_size(kEditMaxChars);
+        // every keystroke that changes the text, not only Enter or leaving the field
+        input->when(FL_WHEN_CHANGED);
+        input->callback(&FltkWindow::OnInputCallback, this);
         edits_.push_back(std::make_unique<FltkEdit>(input));
       }
+      named_.push_back({radio, u"RadioButton" + Number(row)});
+      named_.push_back({choice, u"ComboBox" + Number(row)});
+      named_.push_back({edits_[edits_.size() - 2]->Widget(), u"Edit" + Number(2 * row - 1)});
+      named_.push_back({edits_.back()->Widget(), u"Edit" + Number(2 * row)});
     }
-    auto* messageBox = new Fl_Box(0, kPanel1Height - kLabelHeight, kClientWidth, kLabelHeight);
+    auto* previewBox = new PreviewBox(Px(kPreviewLeft), Px(kPreviewTop), Px(kPreviewWidth),
+                                      Px(kPreviewHeight), scale_);
+    preview_ = std::make_unique<FltkPreviewPanel>(previewBox);
+    auto* messageBox =
+        new Fl_Box(0, Px(kPanel1Height - kLabelHeight), Px(kClientWidth), Px(kLabelHeight));
     messageBox->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
     labelM_ = std::make_unique<FltkLabel>(messageBox);
     panel1->end();
 
-    auto* panel2 = new Fl_Group(0, kPanel1Height, kClientWidth, kPanel2Height);
+    auto* panel2 = new Fl_Group(0, Px(kPanel1Height), Px(kClientWidth), Px(kPanel2Height));
     panel2->color(background);
     panel2->box(FL_FLAT_BOX);
-    okButton_ = new Fl_Return_Button(kOkLeft, kPanel1Height + kButtonTop, kOkWidth, kButtonHeight);
+    okButton_ = new Fl_Return_Button(Px(kOkLeft), Px(kPanel1Height + kButtonTop), Px(kOkWidth),
+                                     Px(kButtonHeight));
     okButton_->copy_label(ToUtf8(u"ＯＫ (&Y)").c_str());
     okButton_->callback(&FltkWindow::OnOkCallback, this);
-    auto* cancel =
-        new Fl_Button(kCancelLeft, kPanel1Height + kButtonTop, kCancelWidth, kButtonHeight);
+    auto* cancel = new Fl_Button(Px(kCancelLeft), Px(kPanel1Height + kButtonTop), Px(kCancelWidth),
+                                 Px(kButtonHeight));
     cancel->copy_label(ToUtf8(u"キャンセル (&N)").c_str());
     cancel->callback(&FltkWindow::OnCancelCallback, this);
     panel2->end();
@@ -245,9 +344,14 @@ class FltkWindow final : public Window {
     window_->resizable(panel1);
     window_->end();
     programHost.setEscapeQuery([] { return Fl::get_key(FL_Escape) != 0; });
+    // A move of the keyboard focus has no callback of its own: looked at before every wait.
+    Fl::add_check(&FltkWindow::OnCheckFocus, this);
   }
 
-  ~FltkWindow() override { programHost.setEscapeQuery({}); }
+  ~FltkWindow() override {
+    Fl::remove_check(&FltkWindow::OnCheckFocus, this);
+    programHost.setEscapeQuery({});
+  }
 
   int32_t Left() const override { return window_->x(); }
   int32_t Top() const override { return window_->y(); }
@@ -300,10 +404,35 @@ class FltkWindow final : public Window {
     if (name == u"LabelM") return labelM_.get();
     return nullptr;
   }
+  PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
+    return name == u"Preview" ? preview_.get() : nullptr;
+  }
+
+  std::u16string FocusedControl() const override {
+    const Fl_Widget* focus = Fl::focus();
+    for (const NamedWidget& named : named_) {
+      if (named.widget == focus) return named.name;
+    }
+    return {};
+  }
 
  private:
+  struct NamedWidget {
+    const Fl_Widget* widget;
+    std::u16string name;
+  };
+
+  static std::u16string Number(int value) {
+    std::u16string text;
+    for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
+    return text;
+  }
+
+  // A layout number (pixels at 96 DPI) on this screen.
+  int Px(int value) const { return static_cast<int>(std::lround(value * scale_)); }
+
   std::unique_ptr<FltkLabel> MakeLabel(int left, int top, std::u16string_view text) {
-    auto* box = new Fl_Box(left, top, kLabelWidth, kLabelHeight);
+    auto* box = new Fl_Box(Px(left), Px(top), Px(kLabelWidth), Px(kLabelHeight));
     box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     auto label = std::make_unique<FltkLabel>(box);
     label->SetText(text);
@@ -318,8 +447,21 @@ class FltkWindow final : public Window {
   static void OnCancelCallback(Fl_Widget*, void* self) {
     static_cast<FltkWindow*>(self)->events_.OnCancel();
   }
+  // A list's selection, an edit's text or a radio button changed by the user.
+  static void OnInputCallback(Fl_Widget*, void* self) {
+    auto* window = static_cast<FltkWindow*>(self);
+    if (window->shown_ && !window->closed_) window->events_.OnInputChanged();
+  }
+  static void OnCheckFocus(void* self) {
+    auto* window = static_cast<FltkWindow*>(self);
+    const Fl_Widget* focus = Fl::focus();
+    if (focus == window->lastFocus_) return;
+    window->lastFocus_ = focus;
+    if (window->shown_ && !window->closed_) window->events_.OnInputChanged();
+  }
 
   WindowEvents& events_;
+  double scale_;
   std::unique_ptr<DialogWindow> window_;
   std::vector<unsigned char> iconPixels_;
   std::unique_ptr<Fl_RGB_Image> icon_;
@@ -327,6 +469,9 @@ class FltkWindow final : public Window {
   std::vector<std::unique_ptr<FltkComboBox>> choices_;
   std::vector<std::unique_ptr<FltkEdit>> edits_;
   std::unique_ptr<FltkLabel> label1_, labelU_, labelM_;
+  std::unique_ptr<FltkPreviewPanel> preview_;
+  std::vector<NamedWidget> named_;  // the rows' controls under their names
+  const Fl_Widget* lastFocus_ = nullptr;
   Fl_Return_Button* okButton_ = nullptr;
   bool shown_ = false;
   bool closed_ = false;
@@ -364,7 +509,7 @@ std::unique_ptr<Window> CreateFltkDialogWindow(WindowEvents& events, std::u16str
     return programHost.createHeadlessWindow(events);
   }
   fl_open_display(display);
-  return std::make_unique<FltkWindow>(events, caption);
+  return std::make_unique<FltkWindow>(events, caption, ScreenScale(display));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window without a display: everything a batch run (or a test) asks of the main window, kept
 // in memory.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/dialog_layout.h"
@@ -68,6 +69,15 @@ class MemoryLabel final : public Label {
   std::u16string text_;
 };
 
+class MemoryPreviewPanel final : public PreviewPanel {
+ public:
+  void SetPicture(const PreviewPicture& picture) override { picture_ = picture; }
+  PreviewPicture Picture() const override { return picture_; }
+
+ private:
+  PreviewPicture picture_;
+};
+
 class HeadlessWindow final : public Window {
  public:
   explicit HeadlessWindow(WindowEvents& events) : events_(events) {
@@ -114,6 +124,12 @@ class HeadlessWindow final : public Window {
     if (name == u"LabelM") return &labelM_;
     return nullptr;
   }
+  PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
+    return name == u"Preview" ? &preview_ : nullptr;
+  }
+
+  std::u16string FocusedControl() const override { return focused_; }
+  void SetFocus(std::u16string_view name) { focused_ = name; }
 
  private:
   WindowEvents& events_;
@@ -127,12 +143,18 @@ class HeadlessWindow final : public Window {
   std::array<MemoryComboBox, 12> combos_{};
   std::array<MemoryEdit, 24> edits_{};
   MemoryLabel label1_, labelU_, labelM_;
+  MemoryPreviewPanel preview_;
+  std::u16string focused_;
 };
 
 }  // namespace
 
 std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events) {
   return std::make_unique<HeadlessWindow>(events);
+}
+
+void SetHeadlessFocus(Window& window, std::u16string_view name) {
+  if (auto* headless = dynamic_cast<HeadlessWindow*>(&window)) headless->SetFocus(name);
 }
 
 }  // namespace platform

@@ -195,3 +195,48 @@ TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring)
 }
 
 }  // namespace
+
+// ---- The row the preview shows -----------------------------------------------------------------
+
+struct CurrentRowCase {
+  const char16_t* focused;  // the control with the keyboard focus, empty for none
+  int checked;              // the checked radio button, 0 for none
+  int expected;
+};
+
+class CurrentRowTest : public ::testing::TestWithParam<CurrentRowCase> {
+ protected:
+  NoEvents events;
+  std::unique_ptr<platform::Window> window = platform::CreateHeadlessWindow(events);
+};
+
+TEST_P(CurrentRowTest, FocusedRowElseCheckedRow) {
+  const CurrentRowCase& c = GetParam();
+  if (c.checked > 0) window->FindRadioButton(Name(u"RadioButton", c.checked))->SetChecked(true);
+  platform::SetHeadlessFocus(*window, c.focused);
+  EXPECT_EQ(window->FocusedControl(), c.focused);
+  EXPECT_EQ(CurrentPresetRow(*window), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, CurrentRowTest,
+    ::testing::Values(CurrentRowCase{u"", 5, 5}, CurrentRowCase{u"", 0, 0},
+                      CurrentRowCase{u"RadioButton2", 5, 2}, CurrentRowCase{u"ComboBox12", 5, 12},
+                      CurrentRowCase{u"Edit1", 5, 1},    // the pitch of row 1
+                      CurrentRowCase{u"Edit8", 5, 4},    // the width of row 4
+                      CurrentRowCase{u"Edit24", 0, 12},  // the width of row 12
+                      CurrentRowCase{u"Label1", 5, 5},   // not a row's control
+                      CurrentRowCase{u"Edit25", 3, 3}, CurrentRowCase{u"ComboBox0", 3, 3}));
+
+TEST_F(DialogLogicTest, RowInputAsTheControlsShowIt) {
+  FillPresetRows(*window, FirstUsePresets());
+  window->FindComboBox(u"ComboBox7")->SetItemIndex(11);
+  window->FindEdit(u"Edit13")->SetText(u"abc");
+  window->FindEdit(u"Edit14")->SetText(u"2.5");
+  const PresetRowInput row = ReadPresetRow(*window, 7);
+  EXPECT_EQ(row.ltyp, 11);
+  EXPECT_EQ(row.pitchText, u"abc");
+  EXPECT_EQ(row.widthText, u"2.5");
+  window->FindComboBox(u"ComboBox7")->SetItemIndex(-1);
+  EXPECT_EQ(ReadPresetRow(*window, 7).ltyp, -1);
+}

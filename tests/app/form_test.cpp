@@ -9,6 +9,8 @@
 
 #include "app/Unit1.h"
 #include "app/generator/segment_limit.h"
+#include "app/preview.h"
+#include "platform/dialog_layout.h"
 #include "support/MyFunc.h"
 #include "tests/app/scratch.h"
 #include "tests/app/scripted_window.h"
@@ -230,6 +232,87 @@ TEST_F(FormRun, DialogWithoutItsControlsStillRunsAndSaves) {
       {}, [](ScriptedWindow&, platform::WindowEvents& events) { events.OnOk(); }, all);
   EXPECT_TRUE(form->OKflag);
   EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
+}
+
+// ---- The preview -------------------------------------------------------------------------------
+
+bool SamePicture(const platform::PreviewPicture& a, const platform::PreviewPicture& b) {
+  const auto samePolylines = [](const std::vector<platform::PreviewPolyline>& x,
+                                const std::vector<platform::PreviewPolyline>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      if (x[k].size() != y[k].size()) return false;
+      for (size_t n = 0; n < x[k].size(); ++n) {
+        if (x[k][n].x != y[k][n].x || x[k][n].y != y[k][n].y) return false;
+      }
+    }
+    return true;
+  };
+  return a.notes == b.notes && samePolylines(a.guide, b.guide) && samePolylines(a.lines, b.lines);
+}
+
+platform::PreviewPicture Expected(int32_t ltyp, std::u16string pitch, std::u16string width) {
+  return BuildPreviewPicture({ltyp, std::move(pitch), std::move(width)}, platform::kPreviewWidth,
+                             platform::kPreviewHeight);
+}
+
+// values_saved.dat: preset 3 chosen; row 1 double lines, pitch 1.5, width 0.25; row 3 four
+// lines, pitch 3, width 2.
+TEST_F(FormRun, PreviewFollowsFocusAndEditsBeforeOkAndCancelStoresNothing) {
+  WriteBytes(settings, Data("values_saved.dat"));
+  std::vector<platform::PreviewPicture> seen;
+  Run({}, [&](ScriptedWindow& w, platform::WindowEvents& events) {
+    const auto picture = [&w] { return w.FindPreviewPanel(u"Preview")->Picture(); };
+    seen.push_back(picture());  // as shown: the checked row
+    w.MoveFocus(u"ComboBox1");  // a click into row 1's list
+    seen.push_back(picture());
+    w.FindComboBox(u"ComboBox1")->SetItemIndex(13);  // ellipses
+    events.OnInputChanged();
+    seen.push_back(picture());
+    w.FindEdit(u"Edit1")->SetText(u"-2");  // row 1's pitch, typed
+    events.OnInputChanged();
+    seen.push_back(picture());
+    w.MoveFocus(u"");  // out of every row: the checked row again
+    seen.push_back(picture());
+    events.OnCancel();
+  });
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_TRUE(SamePicture(seen[0], Expected(2, u"3", u"2")));
+  EXPECT_TRUE(SamePicture(seen[1], Expected(0, u"1.5", u"0.25")));
+  EXPECT_TRUE(SamePicture(seen[2], Expected(13, u"1.5", u"0.25")));
+  EXPECT_TRUE(SamePicture(seen[3], Expected(13, u"-2", u"0.25")));
+  EXPECT_EQ(seen[3].notes.at(1), u"ピッチは正の数でないため 1");
+  EXPECT_TRUE(SamePicture(seen[4], seen[0]));
+  EXPECT_FALSE(SamePicture(seen[1], seen[2]));
+  EXPECT_FALSE(SamePicture(seen[2], seen[3]));
+  // Cancel: the edits reached neither the presets nor the settings file.
+  EXPECT_EQ(form->ltyp[1], 0);
+  EXPECT_EQ(form->pit[1], 1.5);
+  EXPECT_EQ(ReadBytes(settings), Data("values_saved.dat"));
+}
+
+TEST_F(FormRun, PreviewOfACheckedRowWithoutFocus) {
+  WriteBytes(settings, Data("values_saved.dat"));
+  platform::PreviewPicture seen;
+  Run({}, [&](ScriptedWindow& w, platform::WindowEvents& events) {
+    w.FindRadioButton(u"RadioButton12")->SetChecked(true);
+    events.OnInputChanged();
+    seen = w.FindPreviewPanel(u"Preview")->Picture();
+    events.OnOk();
+  });
+  // row 12 of values_saved.dat: rectangles, pitch 0.5, width 100
+  EXPECT_TRUE(SamePicture(seen, Expected(11, u"0.5", u"100")));
+  EXPECT_EQ(form->no, 12);
+}
+
+TEST_F(FormRun, BatchRunDrawsNoPreview) {
+  WriteBytes(exchange, Data("request_five.txt"));
+  WriteBytes(settings, Data("values_saved.dat"));
+  Run({u"2"});
+  const platform::PreviewPicture picture = form->Window()->FindPreviewPanel(u"Preview")->Picture();
+  EXPECT_TRUE(picture.guide.empty());
+  EXPECT_TRUE(picture.lines.empty());
+  EXPECT_TRUE(picture.notes.empty());
 }
 
 // ---- Settings file -----------------------------------------------------------------------------

@@ -59,6 +59,16 @@ class ScriptedWindow final : public platform::Window {
   platform::Label* FindLabel(std::u16string_view name) override {
     return Missing(name) ? nullptr : controls_->FindLabel(name);
   }
+  platform::PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
+    return Missing(name) ? nullptr : controls_->FindPreviewPanel(name);
+  }
+  std::u16string FocusedControl() const override { return controls_->FocusedControl(); }
+
+  // A click into the named control (empty: out of every one), then the event the window sends.
+  void MoveFocus(std::u16string_view name) {
+    platform::SetHeadlessFocus(*controls_, name);
+    events_.OnInputChanged();
+  }
 
   bool appeared = false;  // the window got past its show event
   int closeCount = 0;

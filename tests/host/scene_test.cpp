@@ -1,5 +1,5 @@
 // Geometry of the scene and its mapping to pixels: worked out by hand.
-#include "host/scene.h"
+#include "app/scene/scene.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

@@ -1,11 +1,12 @@
-#include "host/scene_from_exchange.h"
+#include "app/scene/scene_from_exchange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "host/utf8.h"
+#include "support/utf.h"
 
 namespace host {
 namespace {
@@ -53,7 +54,7 @@ TextShape MakeText(const TJwwEntText& text) {
       (text.x2 == 0.0 && text.y2 == 0.0) ? 0.0 : std::atan2(text.y2, text.x2) * kRadToDeg;
   shape.height = (std::isfinite(text.mh) && text.mh > 0.0) ? text.mh : kFallbackTextHeight;
   shape.advance = EstimateAdvance(text.st, shape.height);
-  shape.text = ToUtf8(text.st);
+  shape.text = unicode::Utf8Encoded(text.st);
   return shape;
 }
 
@@ -157,7 +158,8 @@ void AddExchangeDrawing(Scene& scene, const TJGdata& data, const DrawingLook& lo
   }
   for (int32_t i = 0; i < data.EntBlkN; ++i) {
     const auto& e = data.EntBlk[i];
-    add.Add("block", {MarkerShape{{e.px, e.py}, MarkerKind::Block, 0.0, ToUtf8(e.nam)}});
+    add.Add("block",
+            {MarkerShape{{e.px, e.py}, MarkerKind::Block, 0.0, unicode::Utf8Encoded(e.nam)}});
   }
   for (int32_t i = 0; i < data.EntSld2N; ++i) {
     const auto& e = data.EntSld2[i];

@@ -1,6 +1,7 @@
 // What gets drawn, in the drawing's own coordinates (millimetres, y up): a list of items, each
-// one entity (or one picked point, one guide path) made of a few shapes. The SVG side maps it to
-// pixels; nothing here knows about SVG.
+// one entity (or one picked point, one guide path) made of a few shapes. specline-host's SVG
+// side and the dialog's preview map it to pixels; nothing here knows about either. Both platforms
+// build it, so it depends only on the exchange object and the standard library.
 #pragma once
 
 #include <string>

@@ -1,0 +1,191 @@
+#include "app/preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <span>
+#include <variant>
+
+#include "app/dialog_logic.h"
+#include "app/generator/SpecialLine.h"
+#include "app/generator/pattern_table.h"
+#include "app/generator/segment_limit.h"
+#include "app/scene/scene_from_exchange.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/dialog_layout.h"
+#include "support/MyFunc.h"
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+// Space kept free around the drawing inside the panel, in pixels.
+constexpr double kMargin = 10.0;
+// Arcs are cut into pieces of at most this many degrees.
+constexpr double kArcStepDeg = 6.0;
+
+// Lengths far from 1 are brought near it by a power of two before the path is laid out, which
+// scales every coordinate the generator computes exactly and keeps the path's lengths finite.
+constexpr double kLargestUnit = 1e100;
+constexpr double kSmallestUnit = 1e-100;
+
+bool Pitched(int32_t ltyp) {
+  const PatternRow* row = FindPattern(ltyp);
+  return row != nullptr && IsPitched(row->family);
+}
+
+double PathUnit(int32_t ltyp, double pitch, double width) {
+  double s = std::max(pitch, width / 2);
+  if (Pitched(ltyp)) s = std::min(s, pitch * kPreviewMaxRepeats / (kPreviewRun + kPreviewTurn));
+  return s;
+}
+
+struct Sizes {
+  double pitch = 1.0;
+  double width = 1.0;
+};
+
+Sizes Normalized(int32_t ltyp, Sizes sizes) {
+  const double s = PathUnit(ltyp, sizes.pitch, sizes.width);
+  if (!(s > kLargestUnit || s < kSmallestUnit)) return sizes;
+  const int exponent = std::ilogb(s);
+  return {std::ldexp(sizes.pitch, -exponent), std::ldexp(sizes.width, -exponent)};
+}
+
+void Flatten(const host::PolyShape& poly, std::vector<std::vector<host::Point>>& out) {
+  for (const auto& ring : poly.rings) {
+    if (ring.empty()) continue;
+    std::vector<host::Point> line = ring;
+    if (poly.closed && ring.size() > 2) line.push_back(ring.front());
+    out.push_back(std::move(line));
+  }
+}
+
+void Flatten(const host::ArcShape& arc, std::vector<std::vector<host::Point>>& out) {
+  const double sweep = host::ArcSweepDeg(arc.startDeg, arc.endDeg);
+  const int steps = std::max(4, static_cast<int>(std::ceil(sweep / kArcStepDeg)));
+  std::vector<host::Point> line;
+  line.reserve(static_cast<size_t>(steps) + 1);
+  for (int i = 0; i <= steps; ++i) {
+    line.push_back(host::EllipsePoint(arc, arc.startDeg + sweep * i / steps));
+  }
+  out.push_back(std::move(line));
+}
+
+void Flatten(const host::CircleShape& circle, std::vector<std::vector<host::Point>>& out) {
+  Flatten(host::ArcShape{circle.centre, circle.r, 1.0, 0.0, 0.0, 0.0}, out);
+}
+
+// Texts and markers: the generator writes none.
+template <class Other>
+void Flatten(const Other&, std::vector<std::vector<host::Point>>&) {}
+
+std::u16string NumberNote(double pitch, double width) {
+  return u"ピッチ " + RealToText(pitch) + u"　幅 " + RealToText(width);
+}
+
+}  // namespace
+
+std::vector<host::Point> PreviewPath(int32_t ltyp, double pitch, double width) {
+  const double s = PathUnit(ltyp, pitch, width);
+  const double run = kPreviewRun * s;
+  const double turn = kPreviewTurn * s;
+  const double a = kPreviewTurnDeg * kDegToRad;
+  return {{0.0, 0.0}, {run, 0.0}, {run + turn * std::cos(a), turn * std::sin(a)}};
+}
+
+host::Scene PreviewScene(int32_t ltyp, double pitch, double width,
+                         const std::vector<host::Point>& path) {
+  // An exchange object of the preview's own, holding the sample path as picked points 1, 2, ...
+  TJGdata request;
+  for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
+    TJwwIndPoint& slot = request.IPoints[k + 1];
+    slot.flg = true;
+    slot.x = path[k].x;
+    slot.y = path[k].y;
+    ++request.IPointN;
+  }
+  request.S_Init();
+  TPresets presets;  // preset 1 chosen
+  presets.ltyp[1] = ltyp;
+  presets.pit[1] = pitch;
+  presets.wid[1] = width;
+  DrawSpecialLine(request, presets, kMaxSegments);
+
+  // The written commands, read back as the host reads the reply.
+  TJGdata reply;
+  const size_t count = std::min(static_cast<size_t>(std::max(request.t_MemN, 0)),
+                                request.t_Mem.size());
+  reply.ParseLines(std::span<const std::u16string>(request.t_Mem.data(), count));
+  host::Scene scene;
+  host::AddExchangeDrawing(scene, reply, host::DrawingLook{host::Tone::Reply, 0, false});
+  return scene;
+}
+
+platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double panelWidth,
+                                             double panelHeight) {
+  const double pitch = PresetNumberFromText(row.pitchText);
+  const double width = PresetNumberFromText(row.widthText);
+
+  platform::PreviewPicture picture;
+  picture.notes.push_back(NumberNote(pitch, width));
+  const bool pitchOne = !(TextToReal(row.pitchText) > 0.0);
+  const bool widthOne = !(TextToReal(row.widthText) > 0.0);
+  if (pitchOne && widthOne) {
+    picture.notes.push_back(u"ピッチと幅は正の数でないため 1");
+  } else if (pitchOne) {
+    picture.notes.push_back(u"ピッチは正の数でないため 1");
+  } else if (widthOne) {
+    picture.notes.push_back(u"幅は正の数でないため 1");
+  }
+
+  const Sizes sizes = Normalized(row.ltyp, {pitch, width});
+  const std::vector<host::Point> path = PreviewPath(row.ltyp, sizes.pitch, sizes.width);
+  const host::Scene scene = PreviewScene(row.ltyp, sizes.pitch, sizes.width, path);
+
+  std::vector<std::vector<host::Point>> guide{path};
+  std::vector<std::vector<host::Point>> lines;
+  for (const host::Item& item : scene.items) {
+    for (const host::Shape& shape : item.shapes) {
+      std::visit([&lines](const auto& s) { Flatten(s, lines); }, shape);
+    }
+  }
+
+  host::Bounds bounds;
+  for (const auto* group : {&guide, &lines}) {
+    for (const auto& line : *group) {
+      for (const host::Point p : line) bounds.Include(p);
+    }
+  }
+
+  // Fitted into the space above the notes, centred, with the same scale across and down.
+  const double notesHeight =
+      static_cast<double>(picture.notes.size()) * platform::kPreviewNoteLine + kMargin / 2;
+  const double boxWidth = std::max(panelWidth - 2 * kMargin, 1.0);
+  const double boxHeight = std::max(panelHeight - notesHeight - 2 * kMargin, 1.0);
+  const double extentX = bounds.empty ? 0.0 : bounds.maxX - bounds.minX;
+  const double extentY = bounds.empty ? 0.0 : bounds.maxY - bounds.minY;
+  double scale = std::min(extentX > 0.0 ? boxWidth / extentX : 1.0,
+                          extentY > 0.0 ? boxHeight / extentY : 1.0);
+  if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
+  const double centreX = bounds.empty ? 0.0 : (bounds.minX + bounds.maxX) / 2;
+  const double centreY = bounds.empty ? 0.0 : (bounds.minY + bounds.maxY) / 2;
+  const auto toPanel = [&](host::Point p) {
+    return platform::PreviewPoint{kMargin + boxWidth / 2 + (p.x - centreX) * scale,
+                                  kMargin + boxHeight / 2 - (p.y - centreY) * scale};
+  };
+  const auto convert = [&](const std::vector<std::vector<host::Point>>& from,
+                           std::vector<platform::PreviewPolyline>& to) {
+    for (const auto& line : from) {
+      platform::PreviewPolyline polyline;
+      polyline.reserve(line.size());
+      for (const host::Point p : line) {
+        const platform::PreviewPoint q = toPanel(p);
+        if (std::isfinite(q.x) && std::isfinite(q.y)) polyline.push_back(q);
+      }
+      if (polyline.size() > 1) to.push_back(std::move(polyline));
+    }
+  };
+  convert(guide, picture.guide);
+  convert(lines, picture.lines);
+  return picture;
+}
