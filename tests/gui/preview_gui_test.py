@@ -70,7 +70,7 @@ def panel(d, picture):
                           layout["kPreviewWidth"], layout["kPreviewHeight"])
 
 
-def wait_for_runs(d, count, what):
+def wait_for_runs(d, count, what, timeout=dg.STEP_TIMEOUT):
     """Waits until the panel shows `count` runs; gives them with the photograph."""
     seen = [None]
 
@@ -80,11 +80,29 @@ def wait_for_runs(d, count, what):
         return (seen[0], picture) if len(seen[0]) == count else None
 
     try:
-        return dg.wait_for(what, probe)
+        return dg.wait_for(what, probe, timeout)
     except dg.Failure as failure:
         path = os.path.join(d.args.out, f"dialog-{d.args.tag}-{d.name}-failed.png")
         subprocess.run(["convert", "ppm:-", path], input=d.photograph().ppm, timeout=60)
         raise dg.Failure(f"{failure}; last seen runs {seen[0]} (photograph: {path})")
+
+
+def choose_three_lines(d):
+    """Row 3's list from a double (item 0) to a triple line (item 1). Under plain Xvfb a key sent
+    to the FLTK list just opened is now and then overtaken by the pointer's entering it, and the
+    list closes on the item under the pointer: nothing changed, the preview still shows two runs.
+    The list is then opened again (up to three times); a preview that did not follow a real change
+    shows four runs after a second Down and fails."""
+    attempts = 1 if d.win32 else 3
+    for attempt in range(1, attempts + 1):
+        d.choose_pattern(3, ["Down"], 1)
+        try:
+            return wait_for_runs(d, 3, "the preview of row 3's new pattern, three lines (three "
+                                 "runs)", timeout=dg.STEP_TIMEOUT if attempt == attempts else 5)
+        except dg.Failure:
+            if attempt == attempts or len(dark_runs(d, d.photograph())) != 2:
+                raise
+            print(f"{d.name}: the list kept its item; opening it again")
 
 
 def spread(runs):
@@ -105,8 +123,7 @@ def case_live(d):
     # current row also when the focus leaves it).
     d.click_radio(3)
     wait_for_runs(d, 2, "the preview of row 3, a double line (two runs)")
-    d.choose_pattern(3, ["Down"], 1)
-    wait_for_runs(d, 3, "the preview of row 3's new pattern, three lines (three runs)")
+    choose_three_lines(d)
     # Row 3's width typed: from 8 to 4, the path keeps its size (the pitch, 10, sets it), so the
     # outer lines come half as far apart as those of width 8 in row 1.
     d.type_into(3, "width", "4")
