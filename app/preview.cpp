@@ -113,8 +113,8 @@ host::Scene PreviewScene(int32_t ltyp, double pitch, double width,
 
   // The written commands, read back as the host reads the reply.
   TJGdata reply;
-  const size_t count = std::min(static_cast<size_t>(std::max(request.t_MemN, 0)),
-                                request.t_Mem.size());
+  const size_t count =
+      std::min(static_cast<size_t>(std::max(request.t_MemN, 0)), request.t_Mem.size());
   reply.ParseLines(std::span<const std::u16string>(request.t_Mem.data(), count));
   host::Scene scene;
   host::AddExchangeDrawing(scene, reply, host::DrawingLook{host::Tone::Reply, 0, false});
@@ -164,8 +164,8 @@ platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double p
   const double boxHeight = std::max(panelHeight - notesHeight - 2 * kMargin, 1.0);
   const double extentX = bounds.empty ? 0.0 : bounds.maxX - bounds.minX;
   const double extentY = bounds.empty ? 0.0 : bounds.maxY - bounds.minY;
-  double scale = std::min(extentX > 0.0 ? boxWidth / extentX : 1.0,
-                          extentY > 0.0 ? boxHeight / extentY : 1.0);
+  double scale =
+      std::min(extentX > 0.0 ? boxWidth / extentX : 1.0, extentY > 0.0 ? boxHeight / extentY : 1.0);
   if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
   const double centreX = bounds.empty ? 0.0 : (bounds.minX + bounds.maxX) / 2;
   const double centreY = bounds.empty ? 0.0 : (bounds.minY + bounds.maxY) / 2;

@@ -1,5 +1,6 @@
-// The preset dialog's layout in pixels, shared by every window layer that draws it, and the
-// numbers in its controls' names. The window is not scaled with the screen's resolution.
+// The preset dialog's layout in pixels at 96 DPI, shared by every window layer that draws it, and
+// the numbers in its controls' names. A window layer scales every number (and the fonts) by the
+// screen's DPI / 96.
 #pragma once
 
 #include <cstdint>

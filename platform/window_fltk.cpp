@@ -175,7 +175,8 @@ class PreviewBox final : public Fl_Widget {
     fl_color(fl_rgb_color(64, 64, 64));
     const int count = static_cast<int>(picture_.notes.size());
     for (int i = 0; i < count; ++i) {
-      const int top = y() + h() - (count - i) * noteLine - static_cast<int>(std::lround(3 * scale_));
+      const int top =
+          y() + h() - (count - i) * noteLine - static_cast<int>(std::lround(3 * scale_));
       fl_draw(ToUtf8(picture_.notes[static_cast<size_t>(i)]).c_str(), left, top,
               w() - 2 * (left - x()), noteLine, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }

@@ -231,11 +231,11 @@ TEST(PreviewPictureTest, ExtremeSizesStayFewAndFinite) {
     int32_t ltyp;
     const char16_t* pitch;
     const char16_t* width;
-  } cases[] = {{6, u"1000", u"1"},   {6, u"0.0001", u"1000"}, {14, u"1e-300", u"1e300"},
+  } cases[] = {{6, u"1000", u"1"},        {6, u"0.0001", u"1000"}, {14, u"1e-300", u"1e300"},
                {11, u"1e300", u"1e-300"}, {3, u"1e308", u"1e308"}, {9, u"1e-310", u"1e-310"}};
   for (const auto& c : cases) {
-    const auto picture = BuildPreviewPicture(Row(c.ltyp, c.pitch, c.width), kPanelWidth,
-                                             kPanelHeight);
+    const auto picture =
+        BuildPreviewPicture(Row(c.ltyp, c.pitch, c.width), kPanelWidth, kPanelHeight);
     size_t points = 0;
     for (const auto& line : picture.lines) {
       points += line.size();

@@ -32,7 +32,8 @@ DARK = 3 * 128  # a drawn line: far darker than the light path, the white field 
 
 def settings(chosen, rows):
     """A settings file as the program writes it, so that Cancel must leave it byte for byte."""
-    return dg.saved_bytes(dg.settings_lines(120, 80, chosen, rows + [dg.DEFAULT_ROW] * (12 - len(rows))))
+    all_rows = rows + [dg.DEFAULT_ROW] * (12 - len(rows))
+    return dg.saved_bytes(dg.settings_lines(120, 80, chosen, all_rows))
 
 
 LIVE_ROWS = [
@@ -146,7 +147,8 @@ def case_live(d):
     d.wait_for_exit()
     after = open(d.settings, "rb").read()
     if after != before:
-        raise dg.Failure(f"Cancel changed the settings file:\n  before {before!r}\n  after  {after!r}")
+        raise dg.Failure(f"Cancel changed the settings file:\n  before {before!r}\n"
+                         f"  after  {after!r}")
     with open(d.exchange, "rb") as f:
         if f.read() != d.exchange_before:
             raise dg.Failure("JWC_TEMP.TXT was changed by a dialog-mode run")
