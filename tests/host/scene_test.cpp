@@ -1,11 +1,10 @@
-// Geometry of the scene and its mapping to pixels: worked out by hand.
+// The scene's mapping to pixels: worked out by hand (the scene's own geometry: tests/scene).
 #include "app/scene/scene.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
 #include <cmath>
-#include <limits>
 #include <regex>
 #include <string>
 
@@ -14,55 +13,10 @@
 namespace {
 
 using host::ArcShape;
-using host::ArcSweepDeg;
 using host::Bounds;
-using host::EllipsePoint;
 using host::Frame;
 using host::PixelBox;
 using host::Point;
-
-struct SweepCase {
-  double start, end, expected;
-};
-
-class ArcSweepTest : public testing::TestWithParam<SweepCase> {};
-
-TEST_P(ArcSweepTest, CounterClockwiseFromStartToEnd) {
-  EXPECT_NEAR(ArcSweepDeg(GetParam().start, GetParam().end), GetParam().expected, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ArcSweepTest,
-                         testing::Values(SweepCase{0, 180, 180}, SweepCase{180, 0, 180},
-                                         SweepCase{350, 10, 20}, SweepCase{10, 350, 340},
-                                         SweepCase{-90, 90, 180},
-                                         // equal ends, or whole turns apart: the whole ellipse
-                                         SweepCase{0, 0, 360}, SweepCase{45, 45, 360},
-                                         SweepCase{0, 360, 360}, SweepCase{0, 720, 360}));
-
-TEST(EllipsePointTest, AxesFollowTheTilt) {
-  // Radius 2 along the tilt (90 degrees: straight up), 2 * 0.5 = 1 across it (pointing left).
-  const ArcShape arc{{1.0, 2.0}, 2.0, 0.5, 90.0, 0.0, 0.0};
-  const Point along = EllipsePoint(arc, 0.0);
-  EXPECT_NEAR(along.x, 1.0, 1e-12);
-  EXPECT_NEAR(along.y, 4.0, 1e-12);
-  const Point across = EllipsePoint(arc, 90.0);
-  EXPECT_NEAR(across.x, 0.0, 1e-12);
-  EXPECT_NEAR(across.y, 2.0, 1e-12);
-}
-
-TEST(BoundsTest, PointsThatCannotBeDrawnDoNotCount) {
-  Bounds bounds;
-  bounds.Include({std::numeric_limits<double>::quiet_NaN(), 5.0});
-  bounds.Include({std::numeric_limits<double>::infinity(), 5.0});
-  EXPECT_TRUE(bounds.empty);
-  bounds.Include({1.0, 2.0});
-  bounds.Include({-3.0, 4.0});
-  EXPECT_FALSE(bounds.empty);
-  EXPECT_EQ(bounds.minX, -3.0);
-  EXPECT_EQ(bounds.maxX, 1.0);
-  EXPECT_EQ(bounds.minY, 2.0);
-  EXPECT_EQ(bounds.maxY, 4.0);
-}
 
 TEST(FrameTest, YUpDrawingMapsToYDownPixelsCentred) {
   // 100 x 50 into a 240 x 140 box with margin 20: 200 x 100 usable, scale 2 either way.
