@@ -434,17 +434,18 @@ class Win32Window final : public Window {
   }
 
   // A closed list is as tall as the edits beside it, whatever the font's height: the selection
-  // field's height sets it, and the font is kept.
+  // field's height sets it, and the font is kept. The field's height is corrected by what the
+  // list's height then misses (Wine reports the field 2 pixels taller than it was set).
   void FitComboToRow(HWND combo) const {
     const int wanted = Scale(kControlHeight);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    int field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int attempt = 0; attempt < 3 && field > 0; ++attempt) {
       RECT rect;
       GetWindowRect(combo, &rect);
-      const int height = rect.bottom - rect.top;
-      if (height == wanted) return;
-      const auto field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-      if (field <= 0 || field + wanted - height <= 0) return;
-      SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + wanted - height);
+      const int missing = wanted - (rect.bottom - rect.top);
+      if (missing == 0 || field + missing <= 0) return;
+      field += missing;
+      SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
   }
 
