@@ -321,6 +321,7 @@ class Win32Window final : public Window {
     if (!GetClassInfoExW(instance_, kPreviewClass, &previewClass)) {
       previewClass = WNDCLASSEXW{};
       previewClass.cbSize = sizeof previewClass;
+      previewClass.style = CS_HREDRAW | CS_VREDRAW;  // the picture scales with the panel
       previewClass.lpfnWndProc = &Win32Window::PreviewProc;
       previewClass.hInstance = instance_;
       previewClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
