@@ -361,9 +361,9 @@ class Win32Window final : public Window {
   // Creation order is the keyboard order: row by row radio button, list, pitch, width; then OK
   // and Cancel. The preview takes no focus.
   void CreateControls() {
-    // The labels draw themselves (WM_DRAWITEM): on one line, and placed by their glyphs rather
-    // than by the font's line, so that a face taller than Tahoma is cut off neither at the
-    // bottom nor at the window's top edge.
+    // The labels draw themselves (WM_DRAWITEM): on one line, with the line's foot on the label's
+    // foot, so that a face taller than Tahoma is not cut off at the bottom, and never so high that
+    // its glyphs touch the label's top, so that it is not cut off at the window's top edge.
     label1_ = std::make_unique<Win32Label>(
         Child(L"STATIC", u"ピッチ　 　幅　", SS_OWNERDRAW,
               At(kLabel1Left, 0, kLabelULeft - kLabel1Left, kLabelHeight), kLabel1Id));
@@ -471,9 +471,11 @@ class Win32Window final : public Window {
     HGDIOBJ previous = SelectObject(item.hDC, font_);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-    // The glyphs' foot on the label's foot, unless their top would then be cut off.
-    int top = area.bottom - labelInk_.bottom;
-    if (top + labelInk_.top < area.top) top = area.top - labelInk_.top;
+    // The line's foot on the label's foot, unless the glyphs' top would then reach the label's
+    // top: a face with a tall line is moved down until its glyphs start one pixel below it.
+    const int highest = area.top + Scale(1);
+    int top = area.bottom - labelInk_.lineHeight;
+    if (top + labelInk_.top < highest) top = highest - labelInk_.top;
     RECT line{area.left, top, area.right, top + labelInk_.lineHeight};
     const UINT align = item.CtlID == kLabelMId ? DT_CENTER : DT_LEFT;
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &line,

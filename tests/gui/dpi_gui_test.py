@@ -133,21 +133,19 @@ def save(d, picture, name):
 
 
 def check_headings(picture, layout, scale, when):
-    """The headings' glyphs are there, and none touches the window's top edge (a face taller than
-    the label, drawn from the label's foot, would be cut off there)."""
+    """The headings' glyphs are there, and none reaches the window's top edge (a face with a tall
+    line, drawn from the label's foot, would be cut off there)."""
     left = round(layout["kLabel1Left"] * scale)
     right = round((layout["kLabelULeft"] + layout["kLabelWidth"]) * scale)
     height = round(layout["kLabelHeight"] * scale)
+    green = (layout["kDialogRed"], layout["kDialogGreen"], layout["kDialogBlue"])
 
-    def dark(x, y):
-        return sum(picture.pixel(x, y)) < 300
-
-    if not any(dark(x, y) for y in range(height) for x in range(left, right)):
+    if not any(sum(picture.pixel(x, y)) < 300 for y in range(height) for x in range(left, right)):
         raise Failure(f"{when}: the headings show no text")
-    cut = [x for x in range(left, right) if dark(x, 0)]
+    cut = [x for x in range(left, right) if picture.pixel(x, 0) != green]
     if cut:
         raise Failure(f"{when}: the headings' glyphs reach the window's top edge at x = "
-                      f"{cut[0]}..{cut[-1]}: cut off")
+                      f"{cut[0]}..{cut[-1]}")
 
 
 def scaled_layout(layout, scale):
