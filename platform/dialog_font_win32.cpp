@@ -1,7 +1,9 @@
 #include "platform/dialog_font_win32.h"
 
-#include <array>
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -13,13 +15,13 @@ HFONT CreateFace(const wchar_t* face, int pixels) {
                      DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
-// The pixels of one character drawn black on white, the way a control draws its caption.
-std::vector<DWORD> Picture(HDC dc, wchar_t character) {
-  constexpr int kSize = 32;
+// The pixels of text drawn black on white from the top left corner of a width x height bitmap,
+// the way a control draws its caption.
+std::vector<DWORD> Picture(HDC dc, std::wstring_view text, int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kSize;
-  info.bmiHeader.biHeight = -kSize;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -27,14 +29,15 @@ std::vector<DWORD> Picture(HDC dc, wchar_t character) {
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap == nullptr || bits == nullptr) return {};
   HGDIOBJ previous = SelectObject(dc, bitmap);
-  RECT area{0, 0, kSize, kSize};
+  RECT area{0, 0, width, height};
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
-  DrawTextW(dc, &character, 1, &area, DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area,
+            DT_SINGLELINE | DT_NOPREFIX | DT_TOP | DT_LEFT);
   GdiFlush();
   const auto* first = static_cast<const DWORD*>(bits);
-  std::vector<DWORD> pixels(first, first + kSize * kSize);
+  std::vector<DWORD> pixels(first, first + static_cast<size_t>(width) * height);
   SelectObject(dc, previous);
   DeleteObject(bitmap);
   return pixels;
@@ -70,11 +73,36 @@ std::wstring JapaneseFace() {
 bool DrawsJapanese(HFONT font) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(dc, font);
-  const std::vector<DWORD> line = Picture(dc, L'\u7dda');   // 線
-  const std::vector<DWORD> width = Picture(dc, L'\u5e45');  // 幅
+  const std::vector<DWORD> line = Picture(dc, L"\u7dda", 32, 32);   // 線
+  const std::vector<DWORD> width = Picture(dc, L"\u5e45", 32, 32);  // 幅
   SelectObject(dc, previous);
   DeleteDC(dc);
   return !line.empty() && line != width;
+}
+
+InkRows TextInkRows(HFONT font, std::wstring_view text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int height = metrics.tmHeight > 0 ? metrics.tmHeight : 64;
+  const int width = std::max(1, static_cast<int>(text.size())) * std::max(8, height * 2);
+  const std::vector<DWORD> pixels = Picture(dc, text, width, height);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  InkRows rows{0, 0};
+  bool found = false;
+  for (int y = 0; y < height && !pixels.empty(); ++y) {
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    const bool inked = std::any_of(row, row + width, [](DWORD p) { return (p & 0xffffff) != 0xffffff; });
+    if (!inked) continue;
+    if (!found) rows.top = y;
+    found = true;
+    rows.bottom = y + 1;
+  }
+  if (!found) rows = InkRows{0, height};
+  rows.lineHeight = height;
+  return rows;
 }
 
 HFONT CreateDialogFont(const wchar_t* face, int pixels) {

@@ -13,4 +13,14 @@ namespace platform {
 // standard error saying why no dialog appeared.
 std::unique_ptr<Window> CreateWin32DialogWindow(WindowEvents& events, std::u16string_view caption);
 
+// The controls' identifiers (GetDlgCtrlID), by which another process tells them apart: row r's
+// radio button and list are kRadioId + r and kComboId + r, EditN is kEditId + N.
+inline constexpr int kRadioId = 1000;
+inline constexpr int kComboId = 1100;
+inline constexpr int kEditId = 1200;
+inline constexpr int kLabel1Id = 1301;
+inline constexpr int kLabelUId = 1302;
+inline constexpr int kLabelMId = 1303;
+inline constexpr int kPreviewId = 1400;
+
 }  // namespace platform

@@ -14,8 +14,8 @@
 
 namespace {
 
-HFONT Plain(const wchar_t* face) {
-  return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+HFONT Plain(const wchar_t* face, int pixels = 13) {
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face);
 }
@@ -99,6 +99,34 @@ TEST(DialogFont, DrawsJapaneseTellsGlyphsFromBoxes) {
   EXPECT_NE(FaceAsked(chosen.handle), L"DejaVu Sans");
   EXPECT_TRUE(platform::DrawsJapanese(chosen.handle));
   EXPECT_EQ(Description(chosen.handle).lfHeight, -13);
+}
+
+TEST(DialogFont, TextInkRowsFindTheGlyphsInTheirLine) {
+  // DejaVu Sans at an em of 26 pixels: capitals 1493 / 2048 em = 18.95 pixels tall, standing on
+  // the baseline, which lies tmAscent below the line's top.
+  Font font{Plain(L"DejaVu Sans", 26)};
+  ASSERT_EQ(FaceDrawn(font.handle), L"DejaVu Sans") << "the package fonts-dejavu-core is missing";
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font.handle);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+
+  const platform::InkRows capitals = platform::TextInkRows(font.handle, L"HE");
+  EXPECT_EQ(capitals.lineHeight, metrics.tmHeight);
+  EXPECT_NEAR(capitals.bottom, metrics.tmAscent, 1);
+  EXPECT_NEAR(capitals.bottom - capitals.top, 19, 1);
+
+  // a descender reaches below the baseline, a lower-case x not above the capitals
+  const platform::InkRows descender = platform::TextInkRows(font.handle, L"xg");
+  EXPECT_GT(descender.bottom, capitals.bottom + 2);
+  EXPECT_GT(descender.top, capitals.top + 2);
+
+  // nothing inked: the whole line
+  const platform::InkRows blank = platform::TextInkRows(font.handle, L"  ");
+  EXPECT_EQ(blank.top, 0);
+  EXPECT_EQ(blank.bottom, metrics.tmHeight);
 }
 
 }  // namespace

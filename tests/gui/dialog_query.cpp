@@ -10,6 +10,13 @@
 //   combo I INDEX 0|1      ComboBoxI: the selected item (-1 for none), and whether its list is open
 //   item I K CAPTION       ComboBoxI: item K of its list
 //   edit N TEXT            EditN
+//
+//   dialog_query.exe CAPTION --rects      the places of the controls instead:
+//   client W H             the client area's size
+//   rect NAME L T R B      a control's rectangle in the client area (RadioButtonI, ComboBoxI,
+//                          EditN, Label1, LabelU, LabelM, Preview, OK, Cancel)
+//   dialog_query.exe CAPTION --dpi DPI    first sends the dialog WM_DPICHANGED for DPI (as when
+//                          the window moves to a screen of that resolution), then as --rects
 // Exit code 0; 2 when no window has that caption.
 #include <windows.h>
 
@@ -19,6 +26,7 @@
 #include <vector>
 
 #include "platform/dialog_layout.h"
+#include "platform/window_win32.h"
 
 namespace {
 
@@ -60,49 +68,44 @@ std::wstring ItemText(HWND combo, int index) {
   return text;
 }
 
-// The row (1..12) whose controls start at this top edge.
-std::optional<int> RowAt(int top) {
-  for (int row = 1; row <= 12; ++row) {
-    if (platform::RowTop(row) == top) return row;
-  }
-  return std::nullopt;
-}
-
 struct Control {
   HWND hwnd;
-  std::string name;  // "RadioButton3", "ComboBox3", "Edit5", "OK", "Cancel"
-  std::string kind;  // "radio", "combo", "edit", "button"
+  std::string name;  // "RadioButton3", "ComboBox3", "Edit5", "Label1", "Preview", "OK", "Cancel"
+  std::string kind;  // "radio", "combo", "edit", "label", "preview", "button"
   int number;
 };
 
-// The control's name, worked out from its class and its place in the layout.
-std::optional<Control> Identify(HWND dialog, HWND child) {
-  wchar_t className[32] = {};
-  GetClassNameW(child, className, 32);
-  RECT rect;
-  GetWindowRect(child, &rect);
-  MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
-  const std::optional<int> row = RowAt(rect.top);
-  if (lstrcmpiW(className, L"Button") == 0) {
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
-    if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && row && rect.left == platform::kRadioLeft) {
-      return Control{child, "RadioButton" + std::to_string(*row), "radio", *row};
-    }
-    const int id = GetDlgCtrlID(child);
-    if (id == IDOK) return Control{child, "OK", "button", 0};
-    if (id == IDCANCEL) return Control{child, "Cancel", "button", 0};
-  } else if (lstrcmpiW(className, L"ComboBox") == 0 && row && rect.left == platform::kComboLeft) {
-    return Control{child, "ComboBox" + std::to_string(*row), "combo", *row};
-  } else if (lstrcmpiW(className, L"Edit") == 0 && row) {
-    const int column = rect.left == platform::kPitchLeft   ? 1
-                       : rect.left == platform::kWidthLeft ? 2
-                                                           : 0;
-    if (column != 0) {
-      const int number = 2 * *row - 2 + column;
-      return Control{child, "Edit" + std::to_string(number), "edit", number};
-    }
+// The control's name, from the identifier the dialog gives it.
+std::optional<Control> Identify(HWND child) {
+  const int id = GetDlgCtrlID(child);
+  if (id > platform::kRadioId && id <= platform::kRadioId + 12) {
+    const int row = id - platform::kRadioId;
+    return Control{child, "RadioButton" + std::to_string(row), "radio", row};
   }
-  return std::nullopt;
+  if (id > platform::kComboId && id <= platform::kComboId + 12) {
+    const int row = id - platform::kComboId;
+    return Control{child, "ComboBox" + std::to_string(row), "combo", row};
+  }
+  if (id > platform::kEditId && id <= platform::kEditId + 24) {
+    const int number = id - platform::kEditId;
+    return Control{child, "Edit" + std::to_string(number), "edit", number};
+  }
+  switch (id) {
+    case platform::kLabel1Id:
+      return Control{child, "Label1", "label", 0};
+    case platform::kLabelUId:
+      return Control{child, "LabelU", "label", 0};
+    case platform::kLabelMId:
+      return Control{child, "LabelM", "label", 0};
+    case platform::kPreviewId:
+      return Control{child, "Preview", "preview", 0};
+    case IDOK:
+      return Control{child, "OK", "button", 0};
+    case IDCANCEL:
+      return Control{child, "Cancel", "button", 0};
+    default:
+      return std::nullopt;
+  }
 }
 
 void Print(const std::string& line) {
@@ -112,22 +115,85 @@ void Print(const std::string& line) {
             nullptr);
 }
 
+
+// The place of a child in the dialog's client area.
+RECT ClientRect(HWND dialog, HWND child) {
+  RECT rect;
+  GetWindowRect(child, &rect);
+  MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// Tells the dialog that it now stands on a screen of `dpi`, as the system does when the window
+// moves to another screen, with the frame the system would suggest: the same top left corner,
+// the client area scaled from its size at 96 DPI. The suggested rectangle is handed over by
+// address, so it is put into the dialog's process, and at the same address into this one in case
+// the message is copied across on the way.
+bool SendDpiChanged(HWND dialog, int dpi) {
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  RECT wanted{0, 0, MulDiv(platform::kClientWidth, dpi, 96),
+              MulDiv(platform::kClientHeight, dpi, 96)};
+  AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+  const RECT suggested{frame.left, frame.top, frame.left + wanted.right - wanted.left,
+                       frame.top + wanted.bottom - wanted.top};
+
+  DWORD processId = 0;
+  GetWindowThreadProcessId(dialog, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  if (process == nullptr) return false;
+  void* remote =
+      VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  bool sent = false;
+  if (remote != nullptr &&
+      WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    void* local = VirtualAlloc(remote, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (local == remote) *static_cast<RECT*>(local) = suggested;
+    sent = Send(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote)) == 0;
+    if (local != nullptr) VirtualFree(local, 0, MEM_RELEASE);
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return sent;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fputs("usage: dialog_query.exe CAPTION\n", stderr);
+  const bool rects = argc == 3 && lstrcmpW(argv[2], L"--rects") == 0;
+  const bool dpiChange = argc == 4 && lstrcmpW(argv[2], L"--dpi") == 0;
+  if (argc != 2 && !rects && !dpiChange) {
+    std::fputs("usage: dialog_query.exe CAPTION [--rects | --dpi DPI]\n", stderr);
     return 1;
   }
   HWND dialog = FindWindowW(nullptr, argv[1]);
   if (dialog == nullptr) return 2;
+  if (dpiChange) {
+    const int dpi = _wtoi(argv[3]);
+    if (dpi <= 0 || !SendDpiChanged(dialog, dpi)) {
+      std::fputs("dialog_query.exe: WM_DPICHANGED could not be sent\n", stderr);
+      return 1;
+    }
+  }
 
   std::vector<Control> controls;
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    if (auto control = Identify(dialog, child)) controls.push_back(*control);
+    if (auto control = Identify(child)) controls.push_back(*control);
   }
-
+  if (rects || dpiChange) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    Print("client " + std::to_string(client.right) + " " + std::to_string(client.bottom));
+    for (const Control& control : controls) {
+      const RECT rect = ClientRect(dialog, control.hwnd);
+      Print("rect " + control.name + " " + std::to_string(rect.left) + " " +
+            std::to_string(rect.top) + " " + std::to_string(rect.right) + " " +
+            std::to_string(rect.bottom));
+    }
+    return 0;
+  }
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
   std::string focus = "none";
