@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and tests specline in every preset: linux, linux-asan and windows (mingw-w64 cross build,
-# tests under Wine). On a fresh Debian 12 machine it first installs what is missing.
+# Builds and tests specline in every preset: linux, linux-asan, windows and windows-x86 (mingw-w64
+# cross builds for 64-bit and 32-bit Windows, tests under Wine). On a fresh Debian 12 machine it
+# first installs what is missing.
 #
 #   ./test.sh                 all presets
 #   ./test.sh linux windows   only these presets
@@ -15,16 +16,17 @@ cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 root=$PWD
 
 # Debian packages for building, testing, the demo and the benchmarks. Add new needs here;
-# scripts/install-deps.sh reads this list and installs those that are missing (demo.sh uses it too).
+# scripts/install-deps.sh reads this list and installs those that are missing (demo.sh uses it too);
+# a package named name:i386 makes it enable Debian's i386 architecture first.
 # shellcheck disable=SC2034
 packages=(
   cmake g++ make libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine wine64 wine32:i386
   xvfb xauth xdotool x11-utils imagemagick
   libfltk1.3-dev fluid libcli11-dev fonts-noto-cjk fonts-dejavu-core
   librsvg2-bin hyperfine locales libxml2-utils libxml2-dev python3
 )
-all_presets=(linux linux-asan windows)
+all_presets=(linux linux-asan windows windows-x86)
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=("${all_presets[@]}")
 
@@ -61,11 +63,20 @@ start_xvfb() {
 }
 stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; xvfb_pid=; }
 
-# --- Wine: one prefix and one persistent server for the whole Windows run --------------------
-wineprefix=${SPECLINE_WINEPREFIX:-$root/build/windows/wineprefix}
-# The same settings as cmake/wine-run.sh, which runs each test executable.
-wine_env=(WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-          LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+# --- Wine: one prefix and one persistent server for each Windows preset's run --------------
+is_windows() { case $1 in windows*) return 0 ;; *) return 1 ;; esac; }
+# The prefix of a Windows preset, in its build folder: a 64-bit one for windows, a 32-bit one
+# (WINEARCH=win32) for windows-x86, so that each preset's tests run as their own processor.
+wineprefix=
+wine_env=()
+use_wine_of() {  # use_wine_of <preset>
+  local arch=win64
+  [ "$1" = windows-x86 ] && arch=win32
+  wineprefix=$root/build/$1/wineprefix
+  # The same settings as cmake/wine-run.sh, which runs each test executable.
+  wine_env=(WINEPREFIX="$wineprefix" WINEARCH=$arch WINEDEBUG=-all
+            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+}
 wine_started=
 # Wine's own service processes (services.exe, explorer.exe ...) live as long as the server and
 # would inherit the output pipe of the first test that started them, and ctest waits for that pipe
@@ -183,7 +194,7 @@ run_ctest() {  # run_ctest <preset> <tag> <ctest args...>
   local report="$root/build/$preset/ctest-$tag.xml"
   rm -f "$report"
   ctest --preset "$preset" --no-tests=ignore --output-junit "$report" "$@"
-  if [ "$preset" = windows ]; then
+  if is_windows "$preset"; then
     count_report ctest "$report" "$(gtest_reports "$preset")"
   else
     count_report ctest "$report"
@@ -193,13 +204,13 @@ run_ctest() {  # run_ctest <preset> <tag> <ctest args...>
 # The Linux host tool runs the Windows program under Wine and compares its reply with the Linux
 # program's. It needs both builds, so it runs here, in this phase's Wine prefix and server, and
 # counts with the Windows tests; ctest of the linux preset leaves it out.
-run_wine_comparison() {
-  local host_tests=$root/build/linux/bin/host_tests exe=$root/build/windows/bin/specline.exe
+run_wine_comparison() {  # run_wine_comparison <windows preset>
+  local host_tests=$root/build/linux/bin/host_tests exe=$root/build/$1/bin/specline.exe
   local name=RunTest.WindowsProgramUnderWineGivesTheSameReply
-  local report=$root/build/windows/wine-comparison.xml
+  local report=$root/build/$1/wine-comparison.xml
   if [ ! -x "$host_tests" ] || [ ! -x "$root/build/linux/bin/specline-host" ] || [ ! -f "$exe" ]; then
     log "$name: skipped, it needs build/linux (host_tests, specline-host) and $exe"
-    skipped=$((skipped + 1)); skips+=("windows: $name (no linux build)")
+    skipped=$((skipped + 1)); skips+=("$1: $name (no linux build)")
     return
   fi
   rm -f "$report"
@@ -229,29 +240,30 @@ run_preset() {
   fi
   phase_end
 
-  if [ "$preset" = windows ]; then
+  if is_windows "$preset"; then
+    use_wine_of "$preset"
     phase "$preset: wine start"
     start_wine || { failed=$((failed + 1)); failures+=("$preset: wine start"); phase_end; return; }
     phase_end
   fi
 
   # cmake/wine-run.sh runs every test executable in this same prefix
-  [ "$preset" = windows ] && export SPECLINE_WINEPREFIX=$wineprefix
+  is_windows "$preset" && export SPECLINE_WINEPREFIX=$wineprefix
   phase "$preset: tests"
   # reports of an earlier run would be counted again
-  [ "$preset" = windows ] && rm -rf "$(gtest_reports "$preset")"
+  is_windows "$preset" && rm -rf "$(gtest_reports "$preset")"
   run_ctest "$preset" batch -LE gui
-  [ "$preset" = windows ] && run_wine_comparison
+  is_windows "$preset" && run_wine_comparison "$preset"
   phase_end
 
   phase "$preset: gui tests"
-  if [ "$preset" = windows ]; then
+  if is_windows "$preset"; then
     # Wine's desktop process keeps the display (or the lack of one) that it was started with.
     stop_wine
     start_wine DISPLAY="$gui_display"
   fi
   DISPLAY=$gui_display run_ctest "$preset" gui -L gui
-  [ "$preset" = windows ] && stop_wine
+  is_windows "$preset" && stop_wine
   phase_end
 }
 

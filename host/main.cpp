@@ -63,6 +63,9 @@ void RequireFinite(double value, const char* option) {
 int main(int argc, char** argv) {
   CLI::App app{"specline-host: the stand-in for the host CAD program of specline"};
   app.name("specline-host");
+  // the project's version, handed over by the build
+  app.set_version_flag("--version", "specline-host " SPECLINE_VERSION,
+                       "Print the version of specline this tool belongs to");
   app.require_subcommand(1);
 
   // ---- run ----
@@ -161,6 +164,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "specline-host: " << OneLine(e.what()) << " (see --help)\n";
