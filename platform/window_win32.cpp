@@ -333,7 +333,7 @@ class Win32Window final : public Window {
 
   void CreateFonts() {
     font_ = CreateDialogFont(kDialogFontWin32, Scale(kDialogFontPixels));
-    noteFont_ = CreateDialogFont(kDialogFontWin32, Scale(kNoteFontPixels));
+    noteFont_ = CreateDialogFont(kDialogFontWin32, Scale(kPreviewNotePixels));
     // the labels' texts share one line: placed by the same glyphs, they stand on one foot
     labelInk_ = TextInkRows(font_, L"ピッチ幅実寸mm（）()");
   }
@@ -507,10 +507,9 @@ class Win32Window final : public Window {
     HGDIOBJ previousFont = SelectObject(dc, noteFont_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kNoteColour);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : Scale(kNoteFontPixels);
-    int top = height - Scale(kNoteMargin) - lineHeight * static_cast<int>(picture.notes.size());
+    // the band at the bottom that the picture leaves free for its notes
+    const int lineHeight = Scale(kPreviewNoteLine);
+    int top = height - Scale(kNoteBottom) - lineHeight * static_cast<int>(picture.notes.size());
     for (const std::u16string& note : picture.notes) {
       const std::wstring text = Wide(note);
       RECT line{Scale(kNoteMargin), top, width - Scale(kNoteMargin), top + lineHeight};
@@ -652,8 +651,8 @@ class Win32Window final : public Window {
   }
 
   static constexpr wchar_t kPreviewClass[] = L"SpeclinePreview";
-  static constexpr int kNoteFontPixels = 11;
   static constexpr int kNoteMargin = 4;
+  static constexpr int kNoteBottom = 3;
   static constexpr COLORREF kPreviewBorder = RGB(128, 128, 128);
   static constexpr COLORREF kGuideColour = RGB(200, 200, 200);
   static constexpr COLORREF kLineColour = RGB(0, 0, 0);
