@@ -51,33 +51,33 @@ Sizes Normalized(int32_t ltyp, Sizes sizes) {
   return {std::ldexp(sizes.pitch, -exponent), std::ldexp(sizes.width, -exponent)};
 }
 
-void Flatten(const host::PolyShape& poly, std::vector<std::vector<host::Point>>& out) {
+void Flatten(const drawing::PolyShape& poly, std::vector<std::vector<drawing::Point>>& out) {
   for (const auto& ring : poly.rings) {
     if (ring.empty()) continue;
-    std::vector<host::Point> line = ring;
+    std::vector<drawing::Point> line = ring;
     if (poly.closed && ring.size() > 2) line.push_back(ring.front());
     out.push_back(std::move(line));
   }
 }
 
-void Flatten(const host::ArcShape& arc, std::vector<std::vector<host::Point>>& out) {
-  const double sweep = host::ArcSweepDeg(arc.startDeg, arc.endDeg);
+void Flatten(const drawing::ArcShape& arc, std::vector<std::vector<drawing::Point>>& out) {
+  const double sweep = drawing::ArcSweepDeg(arc.startDeg, arc.endDeg);
   const int steps = std::max(4, static_cast<int>(std::ceil(sweep / kArcStepDeg)));
-  std::vector<host::Point> line;
+  std::vector<drawing::Point> line;
   line.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
-    line.push_back(host::EllipsePoint(arc, arc.startDeg + sweep * i / steps));
+    line.push_back(drawing::EllipsePoint(arc, arc.startDeg + sweep * i / steps));
   }
   out.push_back(std::move(line));
 }
 
-void Flatten(const host::CircleShape& circle, std::vector<std::vector<host::Point>>& out) {
-  Flatten(host::ArcShape{circle.centre, circle.r, 1.0, 0.0, 0.0, 0.0}, out);
+void Flatten(const drawing::CircleShape& circle, std::vector<std::vector<drawing::Point>>& out) {
+  Flatten(drawing::ArcShape{circle.centre, circle.r, 1.0, 0.0, 0.0, 0.0}, out);
 }
 
 // Texts and markers: the generator writes none.
 template <class Other>
-void Flatten(const Other&, std::vector<std::vector<host::Point>>&) {}
+void Flatten(const Other&, std::vector<std::vector<drawing::Point>>&) {}
 
 std::u16string NumberNote(double pitch, double width) {
   return u"ピッチ " + RealToText(pitch) + u"　幅 " + RealToText(width);
@@ -85,7 +85,7 @@ std::u16string NumberNote(double pitch, double width) {
 
 }  // namespace
 
-std::vector<host::Point> PreviewPath(int32_t ltyp, double pitch, double width) {
+std::vector<drawing::Point> PreviewPath(int32_t ltyp, double pitch, double width) {
   const double s = PathUnit(ltyp, pitch, width);
   const double run = kPreviewRun * s;
   const double turn = kPreviewTurn * s;
@@ -93,8 +93,8 @@ std::vector<host::Point> PreviewPath(int32_t ltyp, double pitch, double width) {
   return {{0.0, 0.0}, {run, 0.0}, {run + turn * std::cos(a), turn * std::sin(a)}};
 }
 
-host::Scene PreviewScene(int32_t ltyp, double pitch, double width,
-                         const std::vector<host::Point>& path) {
+drawing::Scene PreviewScene(int32_t ltyp, double pitch, double width,
+                         const std::vector<drawing::Point>& path) {
   // An exchange object of the preview's own, holding the sample path as picked points 1, 2, ...
   TJGdata request;
   for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
@@ -116,8 +116,8 @@ host::Scene PreviewScene(int32_t ltyp, double pitch, double width,
   const size_t count =
       std::min(static_cast<size_t>(std::max(request.t_MemN, 0)), request.t_Mem.size());
   reply.ParseLines(std::span<const std::u16string>(request.t_Mem.data(), count));
-  host::Scene scene;
-  host::AddExchangeDrawing(scene, reply, host::DrawingLook{host::Tone::Reply, 0, false});
+  drawing::Scene scene;
+  drawing::AddExchangeDrawing(scene, reply, drawing::DrawingLook{drawing::Tone::Reply, 0, false});
   return scene;
 }
 
@@ -139,21 +139,21 @@ platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double p
   }
 
   const Sizes sizes = Normalized(row.ltyp, {pitch, width});
-  const std::vector<host::Point> path = PreviewPath(row.ltyp, sizes.pitch, sizes.width);
-  const host::Scene scene = PreviewScene(row.ltyp, sizes.pitch, sizes.width, path);
+  const std::vector<drawing::Point> path = PreviewPath(row.ltyp, sizes.pitch, sizes.width);
+  const drawing::Scene scene = PreviewScene(row.ltyp, sizes.pitch, sizes.width, path);
 
-  std::vector<std::vector<host::Point>> guide{path};
-  std::vector<std::vector<host::Point>> lines;
-  for (const host::Item& item : scene.items) {
-    for (const host::Shape& shape : item.shapes) {
+  std::vector<std::vector<drawing::Point>> guide{path};
+  std::vector<std::vector<drawing::Point>> lines;
+  for (const drawing::Item& item : scene.items) {
+    for (const drawing::Shape& shape : item.shapes) {
       std::visit([&lines](const auto& s) { Flatten(s, lines); }, shape);
     }
   }
 
-  host::Bounds bounds;
+  drawing::Bounds bounds;
   for (const auto* group : {&guide, &lines}) {
     for (const auto& line : *group) {
-      for (const host::Point p : line) bounds.Include(p);
+      for (const drawing::Point p : line) bounds.Include(p);
     }
   }
 
@@ -169,16 +169,16 @@ platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double p
   if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
   const double centreX = bounds.empty ? 0.0 : (bounds.minX + bounds.maxX) / 2;
   const double centreY = bounds.empty ? 0.0 : (bounds.minY + bounds.maxY) / 2;
-  const auto toPanel = [&](host::Point p) {
+  const auto toPanel = [&](drawing::Point p) {
     return platform::PreviewPoint{kMargin + boxWidth / 2 + (p.x - centreX) * scale,
                                   kMargin + boxHeight / 2 - (p.y - centreY) * scale};
   };
-  const auto convert = [&](const std::vector<std::vector<host::Point>>& from,
+  const auto convert = [&](const std::vector<std::vector<drawing::Point>>& from,
                            std::vector<platform::PreviewPolyline>& to) {
     for (const auto& line : from) {
       platform::PreviewPolyline polyline;
       polyline.reserve(line.size());
-      for (const host::Point p : line) {
+      for (const drawing::Point p : line) {
         const platform::PreviewPoint q = toPanel(p);
         if (std::isfinite(q.x) && std::isfinite(q.y)) polyline.push_back(q);
       }

@@ -19,11 +19,11 @@ inline constexpr double kPreviewRun = 4.4;
 inline constexpr double kPreviewTurn = 3.3;
 inline constexpr double kPreviewTurnDeg = 120.0;
 inline constexpr double kPreviewMaxRepeats = 120.0;
-std::vector<host::Point> PreviewPath(int32_t ltyp, double pitch, double width);
+std::vector<drawing::Point> PreviewPath(int32_t ltyp, double pitch, double width);
 
 // What the generator draws for the pattern ltyp along path, read back into lines and arcs.
-host::Scene PreviewScene(int32_t ltyp, double pitch, double width,
-                         const std::vector<host::Point>& path);
+drawing::Scene PreviewScene(int32_t ltyp, double pitch, double width,
+                         const std::vector<drawing::Point>& path);
 
 // The picture for a panel of the given size (pixels at 96 DPI): the path and the pattern fitted
 // into the space above the notes, y turned down, arcs cut into short straight pieces; the notes

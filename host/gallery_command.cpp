@@ -11,7 +11,7 @@
 #include "exchange/JwwGaibu.h"
 #include "host/exchange_files.h"
 #include "host/file_bytes.h"
-#include "app/scene/scene_from_exchange.h"
+#include "host/scene_names.h"
 #include "host/scratch_folder.h"
 #include "host/svg_picture.h"
 #include "host/utf8.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene/scene.h"
+#include "host/scene_names.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/scene/scene.h"
+#include "host/scene_names.h"
 
 namespace host {
 

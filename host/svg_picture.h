@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/scene/scene.h"
+#include "host/scene_names.h"
 #include "host/xml_writer.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-namespace host {
+namespace drawing {
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
@@ -105,4 +105,4 @@ Bounds Scene::Extent() const {
   return bounds;
 }
 
-}  // namespace host
+}  // namespace drawing

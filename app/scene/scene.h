@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace host {
+namespace drawing {
 
 struct Point {
   double x = 0.0;
@@ -95,4 +95,4 @@ struct Scene {
   Bounds Extent() const;
 };
 
-}  // namespace host
+}  // namespace drawing

@@ -8,7 +8,7 @@
 #include "exchange/JwwGaibu.h"
 #include "support/utf.h"
 
-namespace host {
+namespace drawing {
 namespace {
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
@@ -201,4 +201,4 @@ void AddExchangeDrawing(Scene& scene, const TJGdata& data, const DrawingLook& lo
   }
 }
 
-}  // namespace host
+}  // namespace drawing

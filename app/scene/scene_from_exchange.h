@@ -5,7 +5,7 @@
 
 class TJGdata;
 
-namespace host {
+namespace drawing {
 
 struct DrawingLook {
   Tone tone = Tone::Request;
@@ -17,4 +17,4 @@ struct DrawingLook {
 // kind of solid) and "ipoint" (a picked point).
 void AddExchangeDrawing(Scene& scene, const TJGdata& data, const DrawingLook& look);
 
-}  // namespace host
+}  // namespace drawing

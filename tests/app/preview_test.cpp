@@ -11,9 +11,9 @@
 
 namespace {
 
-using host::ArcShape;
-using host::Point;
-using host::PolyShape;
+using drawing::ArcShape;
+using drawing::Point;
+using drawing::PolyShape;
 
 // The sample path for pitch 10 and width 8 (or 6): s = max(10, 8 / 2) = 10, a run of 44 along +x,
 // then 33 at 120 degrees: (44 + 33 cos 120, 33 sin 120) = (27.5, 16.5 * sqrt 3).
@@ -25,9 +25,9 @@ struct Segment {
   Point from, to;
 };
 
-std::vector<Segment> LinesOf(const host::Scene& scene) {
+std::vector<Segment> LinesOf(const drawing::Scene& scene) {
   std::vector<Segment> lines;
-  for (const host::Item& item : scene.items) {
+  for (const drawing::Item& item : scene.items) {
     if (item.kind != "line") continue;
     const auto& poly = std::get<PolyShape>(item.shapes.at(0));
     lines.push_back({poly.rings.at(0).at(0), poly.rings.at(0).at(1)});
@@ -35,9 +35,9 @@ std::vector<Segment> LinesOf(const host::Scene& scene) {
   return lines;
 }
 
-std::vector<ArcShape> ArcsOf(const host::Scene& scene) {
+std::vector<ArcShape> ArcsOf(const drawing::Scene& scene) {
   std::vector<ArcShape> arcs;
-  for (const host::Item& item : scene.items) {
+  for (const drawing::Item& item : scene.items) {
     if (item.kind == "arc") arcs.push_back(std::get<ArcShape>(item.shapes.at(0)));
   }
   return arcs;
@@ -110,7 +110,7 @@ TEST(PreviewSceneTest, ZigzagTeethBetweenLeadInAndLeadOut) {
 // and 26.5 along 120 degrees, tilted by 120.
 TEST(PreviewSceneTest, EllipsesOnePerPitchAsWholeArcs) {
   const auto path = PreviewPath(13, 10.0, 6.0);
-  const host::Scene scene = PreviewScene(13, 10.0, 6.0, path);
+  const drawing::Scene scene = PreviewScene(13, 10.0, 6.0, path);
   EXPECT_TRUE(LinesOf(scene).empty());
   const std::vector<ArcShape> arcs = ArcsOf(scene);
   ASSERT_EQ(arcs.size(), 7u);
@@ -124,7 +124,7 @@ TEST(PreviewSceneTest, EllipsesOnePerPitchAsWholeArcs) {
     EXPECT_NEAR(arcs[k].r, 4.0, 1e-12) << what;
     EXPECT_NEAR(arcs[k].h, 0.75, 1e-12) << what;
     EXPECT_NEAR(arcs[k].tiltDeg, onRun ? 0.0 : 120.0, 1e-9) << what;
-    EXPECT_EQ(host::ArcSweepDeg(arcs[k].startDeg, arcs[k].endDeg), 360.0) << what;
+    EXPECT_EQ(drawing::ArcSweepDeg(arcs[k].startDeg, arcs[k].endDeg), 360.0) << what;
   }
 }
 

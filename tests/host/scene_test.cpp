@@ -1,5 +1,5 @@
 // The scene's mapping to pixels: worked out by hand (the scene's own geometry: tests/scene).
-#include "app/scene/scene.h"
+#include "host/scene_names.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

@@ -14,11 +14,11 @@
 
 namespace {
 
-using host::ArcShape;
-using host::ArcSweepDeg;
-using host::Bounds;
-using host::EllipsePoint;
-using host::Point;
+using drawing::ArcShape;
+using drawing::ArcSweepDeg;
+using drawing::Bounds;
+using drawing::EllipsePoint;
+using drawing::Point;
 
 struct SweepCase {
   double start, end, expected;
@@ -69,17 +69,17 @@ TEST(SceneFromExchangeTest, LinesAndArcsFromCommandLines) {
   const std::vector<std::u16string> lines{u"0 0 10 0", u"ci 5 5 2 0 90 0.5 30", u"2.5 -1 2.5 7"};
   TJGdata data;
   data.ParseLines(lines);
-  host::Scene scene;
-  host::AddExchangeDrawing(scene, data, host::DrawingLook{host::Tone::Reply, 1, false});
+  drawing::Scene scene;
+  drawing::AddExchangeDrawing(scene, data, drawing::DrawingLook{drawing::Tone::Reply, 1, false});
   ASSERT_EQ(scene.items.size(), 3u);
   EXPECT_EQ(scene.items[0].kind, "line");
   EXPECT_EQ(scene.items[1].kind, "line");
   EXPECT_EQ(scene.items[2].kind, "arc");
-  for (const host::Item& item : scene.items) {
-    EXPECT_EQ(item.tone, host::Tone::Reply);
+  for (const drawing::Item& item : scene.items) {
+    EXPECT_EQ(item.tone, drawing::Tone::Reply);
     EXPECT_EQ(item.series, 1);
   }
-  const auto& second = std::get<host::PolyShape>(scene.items[1].shapes.at(0));
+  const auto& second = std::get<drawing::PolyShape>(scene.items[1].shapes.at(0));
   ASSERT_EQ(second.rings.size(), 1u);
   EXPECT_EQ(second.rings[0][0].x, 2.5);
   EXPECT_EQ(second.rings[0][0].y, -1.0);
