@@ -93,8 +93,8 @@ std::vector<drawing::Point> PreviewPath(int32_t ltyp, double pitch, double width
   return {{0.0, 0.0}, {run, 0.0}, {run + turn * std::cos(a), turn * std::sin(a)}};
 }
 
-drawing::Scene PreviewScene(int32_t ltyp, double pitch, double width,
-                         const std::vector<drawing::Point>& path) {
+drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
+                            const std::vector<drawing::Point>& path) {
   // An exchange object of the preview's own, holding the sample path as picked points 1, 2, ...
   TJGdata request;
   for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
@@ -140,7 +140,7 @@ platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double p
 
   const Sizes sizes = Normalized(row.ltyp, {pitch, width});
   const std::vector<drawing::Point> path = PreviewPath(row.ltyp, sizes.pitch, sizes.width);
-  const drawing::Scene scene = PreviewScene(row.ltyp, sizes.pitch, sizes.width, path);
+  const drawing::Scene scene = PatternScene(row.ltyp, sizes.pitch, sizes.width, path);
 
   std::vector<std::vector<drawing::Point>> guide{path};
   std::vector<std::vector<drawing::Point>> lines;

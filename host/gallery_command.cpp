@@ -4,15 +4,10 @@
 #include <numbers>
 #include <string>
 
-#include "app/exchange_file_name.h"
-#include "app/generator/SpecialLine.h"
 #include "app/generator/pattern_table.h"
-#include "app/generator/segment_limit.h"
-#include "exchange/JwwGaibu.h"
-#include "host/exchange_files.h"
+#include "app/preview.h"
 #include "host/file_bytes.h"
 #include "host/scene_names.h"
-#include "host/scratch_folder.h"
 #include "host/svg_picture.h"
 #include "host/utf8.h"
 #include "host/xml_writer.h"
@@ -67,34 +62,6 @@ std::vector<Point> GalleryPath() {
   return path;
 }
 
-Scene PatternScene(int pattern, const std::vector<Point>& path, double pitch, double width) {
-  TJGdata request;
-  for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
-    TJwwIndPoint& slot = request.IPoints[k + 1];
-    slot.flg = true;
-    slot.x = path[k].x;
-    slot.y = path[k].y;
-    ++request.IPointN;
-  }
-  request.S_Init();
-
-  TPresets presets;  // preset 1 chosen
-  presets.ltyp[1] = pattern;
-  presets.pit[1] = pitch;
-  presets.wid[1] = width;
-  DrawSpecialLine(request, presets, kMaxSegments);
-
-  // The commands go through the exchange file and back, as the host would read them.
-  ScratchFolder scratch("specline-gallery-");
-  const auto replyFile = scratch.path() / kExchangeFileNameNarrow;
-  request.SaveTempFile(PathToU16(replyFile));
-  const auto reply = LoadExchangeFile(replyFile);
-
-  Scene scene;
-  AddExchangeDrawing(scene, *reply, DrawingLook{Tone::Reply, 0, false});
-  return scene;
-}
-
 void GalleryCommand(const std::filesystem::path& picture) {
   const std::vector<Point> path = GalleryPath();
   std::vector<Scene> scenes;
@@ -103,7 +70,7 @@ void GalleryCommand(const std::filesystem::path& picture) {
     Scene scene;
     AddGuide(scene, path);
     const int ltyp = kPatternTable[static_cast<size_t>(panel)].ltyp;
-    Scene pattern = PatternScene(ltyp, path, kPitch, kWidth);
+    Scene pattern = PatternScene(ltyp, kPitch, kWidth, path);
     for (Item& item : pattern.items) scene.items.push_back(std::move(item));
     all.IncludeAll(scene.Extent());
     scenes.push_back(std::move(scene));

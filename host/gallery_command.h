@@ -18,10 +18,6 @@ std::vector<Point> GalleryPath();
 // pattern table), "plain path" for -1.
 std::string PanelCaption(int pattern);
 
-// What the generator draws for the pattern index (-1: the plain path) along the points, with
-// the given pitch and width, as reply items.
-Scene PatternScene(int pattern, const std::vector<Point>& path, double pitch, double width);
-
 void GalleryCommand(const std::filesystem::path& picture);
 
 }  // namespace host

@@ -72,25 +72,25 @@ TEST(PreviewPathTest, StraightRunThenATurnScaledByPitchOrHalfWidth) {
 // angle of 60: the inner (left) lines meet 4 / tan 30 = 4 sqrt 3 before the corner, the outer
 // (right) ones as far past it. The second segment's left line lies toward 210 degrees, moved by
 // 4 (cos 210, sin 210) = (-2 sqrt 3, -2); its right line toward 30 degrees, (2 sqrt 3, 2).
-TEST(PreviewSceneTest, ParallelLinesMitredAtTheTurn) {
+TEST(PatternSceneTest, ParallelLinesMitredAtTheTurn) {
   const auto path = PreviewPath(0, 10.0, 8.0);
-  const std::vector<Segment> lines = LinesOf(PreviewScene(0, 10.0, 8.0, path));
+  const std::vector<Segment> lines = LinesOf(PatternScene(0, 10.0, 8.0, path));
   ASSERT_EQ(lines.size(), 4u);
   const double m = 4.0 * kRoot3;
   ExpectSegment(lines[0], {0.0, 4.0}, {44.0 - m, 4.0}, "run, left");
   ExpectSegment(lines[1], {0.0, -4.0}, {44.0 + m, -4.0}, "run, right");
   ExpectSegment(lines[2], {44.0 - m, 4.0}, {kEnd.x - 2 * kRoot3, kEnd.y - 2.0}, "turn, left");
   ExpectSegment(lines[3], {44.0 + m, -4.0}, {kEnd.x + 2 * kRoot3, kEnd.y + 2.0}, "turn, right");
-  EXPECT_TRUE(ArcsOf(PreviewScene(0, 10.0, 8.0, path)).empty());
+  EXPECT_TRUE(ArcsOf(PatternScene(0, 10.0, 8.0, path)).empty());
 }
 
 // Teeth on the left, pitch 10, width 8. The run of 44 holds 4 pitches; the 4 left over make a
 // lead-in and a lead-out of 2. Each tooth goes up (5, 4) and down (5, -4). The turn of 33 holds
 // 3 pitches with leads of 1.5: its lead-in ends 1.5 along 120 degrees from the corner,
 // (44 - 0.75, 0.75 sqrt 3).
-TEST(PreviewSceneTest, ZigzagTeethBetweenLeadInAndLeadOut) {
+TEST(PatternSceneTest, ZigzagTeethBetweenLeadInAndLeadOut) {
   const auto path = PreviewPath(4, 10.0, 8.0);
-  const std::vector<Segment> lines = LinesOf(PreviewScene(4, 10.0, 8.0, path));
+  const std::vector<Segment> lines = LinesOf(PatternScene(4, 10.0, 8.0, path));
   ASSERT_EQ(lines.size(), 10u + 8u);  // 1 + 2 * 4 + 1 on the run, 1 + 2 * 3 + 1 on the turn
   ExpectSegment(lines[0], {0.0, 0.0}, {2.0, 0.0}, "lead-in");
   for (int j = 0; j < 4; ++j) {
@@ -108,9 +108,9 @@ TEST(PreviewSceneTest, ZigzagTeethBetweenLeadInAndLeadOut) {
 // and is 6 across (flatness 6 / 8 = 0.75). On the run the pitches start at 2, 12, 22, 32, so the
 // centres lie at 7, 17, 27, 37; on the turn they start 1.5 from the corner, centres at 6.5, 16.5
 // and 26.5 along 120 degrees, tilted by 120.
-TEST(PreviewSceneTest, EllipsesOnePerPitchAsWholeArcs) {
+TEST(PatternSceneTest, EllipsesOnePerPitchAsWholeArcs) {
   const auto path = PreviewPath(13, 10.0, 6.0);
-  const drawing::Scene scene = PreviewScene(13, 10.0, 6.0, path);
+  const drawing::Scene scene = PatternScene(13, 10.0, 6.0, path);
   EXPECT_TRUE(LinesOf(scene).empty());
   const std::vector<ArcShape> arcs = ArcsOf(scene);
   ASSERT_EQ(arcs.size(), 7u);
