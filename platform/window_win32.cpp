@@ -26,7 +26,7 @@ namespace platform {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"SpeclineForm1";
-constexpr int kIconResource = 1;      // the program's icon in its resources
+constexpr int kIconResource = 1;  // the program's icon in its resources
 
 std::wstring Wide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
@@ -198,7 +198,8 @@ class Win32Window final : public Window {
     CreateFonts();
     CreateControls();
     LayOut();
-    const SIZE scaled = FrameSize(Scale(kClientWidth), Scale(kClientHeight), kStyle, kExStyle, dpi_);
+    const SIZE scaled =
+        FrameSize(Scale(kClientWidth), Scale(kClientHeight), kStyle, kExStyle, dpi_);
     SetWindowPos(hwnd_, nullptr, 0, 0, scaled.cx, scaled.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -336,6 +337,8 @@ class Win32Window final : public Window {
     noteFont_ = CreateDialogFont(kDialogFontWin32, Scale(kPreviewNotePixels));
     // the labels' texts share one line: placed by the same glyphs, they stand on one foot
     labelInk_ = TextInkRows(font_, L"ピッチ幅実寸mm（）()");
+    // every character the pattern captions use
+    listInk_ = TextInkRows(font_, L"二三四五重線／＼()上下半分円波1/2楕弧□◇○重なり");
   }
   void DeleteFonts() {
     if (font_ != nullptr) DeleteObject(font_);
@@ -346,11 +349,12 @@ class Win32Window final : public Window {
   // A child at its place at 96 DPI; LayOut() moves it to its place at the window's resolution.
   HWND Child(const wchar_t* windowClass, std::u16string_view text, DWORD style, RECT rect, int id,
              std::u16string name = {}, DWORD exStyle = 0) {
-    HWND child = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(),
-                                 WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
-                                 rect.right - rect.left, rect.bottom - rect.top, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, this);
-    placed_.push_back(Placed{child, std::move(name), rect, windowClass == std::wstring_view(L"COMBOBOX")});
+    HWND child =
+        CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, this);
+    placed_.push_back(
+        Placed{child, std::move(name), rect, windowClass == std::wstring_view(L"COMBOBOX")});
     return child;
   }
 
@@ -367,9 +371,8 @@ class Win32Window final : public Window {
     label1_ = std::make_unique<Win32Label>(
         Child(L"STATIC", u"ピッチ　 　幅　", SS_OWNERDRAW,
               At(kLabel1Left, 0, kLabelULeft - kLabel1Left, kLabelHeight), kLabel1Id));
-    labelU_ = std::make_unique<Win32Label>(
-        Child(L"STATIC", u"", SS_OWNERDRAW,
-              At(kLabelULeft, 0, kLabelWidth, kLabelHeight), kLabelUId));
+    labelU_ = std::make_unique<Win32Label>(Child(
+        L"STATIC", u"", SS_OWNERDRAW, At(kLabelULeft, 0, kLabelWidth, kLabelHeight), kLabelUId));
     radioHandles_.reserve(12);
     radios_.reserve(12);
     combos_.reserve(12);
@@ -378,27 +381,29 @@ class Win32Window final : public Window {
       const int top = RowTop(row);
       const std::u16string number = Number(row);
       // centred on the row's controls
-      HWND radio = Child(L"BUTTON", u"\u3000",
-                         BS_AUTORADIOBUTTON | WS_TABSTOP | (row == 1 ? WS_GROUP : 0),
-                         At(kRadioLeft, top + (kControlHeight - kRadioHeight) / 2, kRadioWidth,
-                            kRadioHeight),
-                         kRadioId + row, u"RadioButton" + number);
+      HWND radio = Child(
+          L"BUTTON", u"\u3000", BS_AUTORADIOBUTTON | WS_TABSTOP | (row == 1 ? WS_GROUP : 0),
+          At(kRadioLeft, top + (kControlHeight - kRadioHeight) / 2, kRadioWidth, kRadioHeight),
+          kRadioId + row, u"RadioButton" + number);
       radioHandles_.push_back(radio);
       radios_.emplace_back(radio, radioHandles_, quiet_);
 
-      // The height of a drop-down list includes its opened list.
-      HWND combo = Child(L"COMBOBOX", u"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-                         At(kComboLeft, top, kComboWidth, kControlHeight * 16), kComboId + row,
-                         u"ComboBox" + number);
+      // The height of a drop-down list includes its opened list. The list draws its items itself
+      // (WM_DRAWITEM), so that a face with a tall line fits the row without being cut off.
+      HWND combo =
+          Child(L"COMBOBOX", u"",
+                CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
+                At(kComboLeft, top, kComboWidth, kControlHeight * 16), kComboId + row,
+                u"ComboBox" + number);
       ImmAssociateContext(combo, nullptr);
       combos_.emplace_back(combo, quiet_);
 
       for (int column = 1; column <= 2; ++column) {
         const int edit = 2 * row - 2 + column;
-        HWND hwnd = Child(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP,
-                          At(column == 1 ? kPitchLeft : kWidthLeft, top, kEditWidth,
-                             kControlHeight),
-                          kEditId + edit, u"Edit" + Number(edit), WS_EX_CLIENTEDGE);
+        HWND hwnd =
+            Child(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP,
+                  At(column == 1 ? kPitchLeft : kWidthLeft, top, kEditWidth, kControlHeight),
+                  kEditId + edit, u"Edit" + Number(edit), WS_EX_CLIENTEDGE);
         SendMessageW(hwnd, EM_LIMITTEXT, kEditMaxChars, 0);
         ImmAssociateContext(hwnd, nullptr);  // numbers are typed in half-width digits
         edits_.emplace_back(hwnd, quiet_);
@@ -481,6 +486,35 @@ class Win32Window final : public Window {
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &line,
               align | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(item.hDC, previous);
+  }
+
+  // An item of a drop-down list, in the closed list's field or in the opened list: its glyphs
+  // centred on the item's height, whatever the face's line height (a Japanese face under Wine has
+  // a line half as tall again as its characters, and drawn by its line it would lose their tops).
+  void DrawListItem(const DRAWITEMSTRUCT& item) const {
+    RECT area = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID != static_cast<UINT>(-1)) {
+      const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+      std::wstring text(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+      if (length > 0) {
+        SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID,
+                     reinterpret_cast<LPARAM>(text.data()));
+      }
+      HGDIOBJ previous = SelectObject(item.hDC, font_);
+      SetBkMode(item.hDC, TRANSPARENT);
+      SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      const int ink = listInk_.bottom - listInk_.top;
+      const int top = area.top + (area.bottom - area.top - ink) / 2 - listInk_.top;
+      RECT line{area.left + Scale(2), top, area.right, top + listInk_.lineHeight};
+      DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &line,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+      SelectObject(item.hDC, previous);
+    }
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+      DrawFocusRect(item.hDC, &area);
+    }
   }
 
   // The preview in a bitmap first, then on the screen at once: no flicker while typing.
@@ -578,11 +612,24 @@ class Win32Window final : public Window {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(background_);
       }
+      case WM_MEASUREITEM: {
+        // the lists' first heights; FitComboToRow sets the field's height to the row's
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_COMBOBOX) break;
+        item->itemHeight = static_cast<UINT>(Scale(kControlHeight) - Scale(6));
+        return TRUE;
+      }
       case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->CtlType != ODT_STATIC) break;
-        DrawLabel(*item);
-        return TRUE;
+        if (item->CtlType == ODT_STATIC) {
+          DrawLabel(*item);
+          return TRUE;
+        }
+        if (item->CtlType == ODT_COMBOBOX) {
+          DrawListItem(*item);
+          return TRUE;
+        }
+        break;
       }
       case DM_GETDEFID:
         return MAKELRESULT(IDOK, DC_HASDEFID);
@@ -666,6 +713,7 @@ class Win32Window final : public Window {
   HFONT font_ = nullptr;
   HFONT noteFont_ = nullptr;
   InkRows labelInk_;
+  InkRows listInk_;
   std::vector<Placed> placed_;
   std::vector<HWND> radioHandles_;
   std::vector<Win32RadioButton> radios_;

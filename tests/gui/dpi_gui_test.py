@@ -16,7 +16,8 @@ edits), and at 1.5 times them, within 2 pixels, at 144 DPI.
                  1.5 times its size. OK stores the position as before.
 
 Both photograph the dialog at both resolutions into DIR (dialog-dpi-*.png) and check that the
-headings' glyphs stand inside the window, not cut off by its top edge.
+headings' glyphs stand inside the window, not cut off by its top edge, and the lists show their
+captions whole.
 """
 import argparse
 import os
@@ -148,6 +149,27 @@ def check_headings(picture, layout, scale, when):
                       f"{cut[0]}..{cut[-1]}")
 
 
+def check_list_captions(picture, layout, scale, when):
+    """The closed lists of rows 5..12 (none of them has the focus) show their caption whole: its
+    glyphs clear of the white field's top and bottom and centred on it. A face whose line is taller
+    than the field, drawn by its line, loses the glyphs' feet there (二 comes out as 一)."""
+    white = (255, 255, 255)
+    left = round((layout["kComboLeft"] + 4) * scale)
+    right = round((layout["kComboLeft"] + layout["kComboWidth"] - 24) * scale)
+    for row in range(5, 13):
+        top = round((layout["kRow1Top"] + (row - 1) * layout["kRowPitch"]) * scale)
+        rows = range(top, top + round(layout["kControlHeight"] * scale))
+        field = [y for y in rows if picture.pixel(left, y) == white]
+        ink = [y for y in rows if any(sum(picture.pixel(x, y)) < 300 for x in range(left, right))]
+        if not field or not ink:
+            raise Failure(f"{when}: the list of row {row} shows no caption in a white field")
+        above, below = ink[0] - field[0], field[-1] - ink[-1]
+        if above < 1 or below < 1 or abs(above - below) > 2 * scale + 1:
+            raise Failure(f"{when}: the caption of row {row}'s list is cut off or off centre: "
+                          f"glyph rows {ink[0]}..{ink[-1]} in the field's rows "
+                          f"{field[0]}..{field[-1]}")
+
+
 def scaled_layout(layout, scale):
     """The layout's pixel numbers at another resolution, for the dialog driver's own checks."""
     keep = {"kDialogRed", "kDialogGreen", "kDialogBlue", "kEditMaxChars"}
@@ -165,12 +187,14 @@ def case_dpi_changed(args, layout, x11):
         check_rects(layout, client, rects, 1, 0, "at 96 DPI")
         picture = still_picture(d, size96)
         check_headings(picture, layout, 1, "at 96 DPI")
+        check_list_captions(picture, layout, 1, "at 96 DPI")
         save(d, picture, "96")
 
         client, rects = read_rects(args, "--dpi", "144")
         check_rects(layout, client, rects, 1.5, TOLERANCE_SCALED, "after WM_DPICHANGED for 144")
         picture = still_picture(d, client)
         check_headings(picture, layout, 1.5, "after WM_DPICHANGED for 144")
+        check_list_captions(picture, layout, 1.5, "after WM_DPICHANGED for 144")
         save(d, picture, "changed-to-144")
 
         client, rects = read_rects(args, "--dpi", "96")
@@ -247,6 +271,7 @@ def case_logpixels_144(args, layout, x11):
         check_rects(layout, client, rects, 1.5, TOLERANCE_SCALED, "with LogPixels 144")
         picture = still_picture(d, client)
         check_headings(picture, layout, 1.5, "with LogPixels 144")
+        check_list_captions(picture, layout, 1.5, "with LogPixels 144")
         save(d, picture, "logpixels-144")
         d.click_ok()
         d.wait_for_exit()
