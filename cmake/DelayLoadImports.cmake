@@ -40,7 +40,7 @@ function(specline_delay_import_stubs dll text)
       "  pushl $L_name_${name}\n  pushl $__imp__${function}\n  jmp L_bind\n")
   endforeach()
   set(source ${CMAKE_BINARY_DIR}/delayload/${dll}_delayed.cpp)
-  set(content "// Written by cmake/DelayLoadImports.cmake from cmake/delayload/${dll}.def.\n"
+  string(CONCAT content "// Written by cmake/DelayLoadImports.cmake from cmake/delayload/${dll}.def.\n"
               "asm(R\"(\n"
               "  .section .rdata,\"dr\"\nL_dll: .asciz \"${dll}.dll\"\n"
               "${stubs}"
