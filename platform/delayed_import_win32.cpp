@@ -22,8 +22,13 @@ extern "C" void* specline_bind_delayed_import(const char* dll, void** slot, cons
   }
   FARPROC function = module != nullptr ? GetProcAddress(module, name) : nullptr;
   if (function == nullptr) {
-    char message[256];
-    wsprintfA(message, "specline: %s is missing in %s", name, dll);
+    // (kernel32 only here: a function of user32 would load what this binds)
+    char message[256] = "specline: missing in ";
+    if (lstrlenA(message) + lstrlenA(dll) + 2 + lstrlenA(name) < 256) {
+      lstrcatA(message, dll);
+      lstrcatA(message, ": ");
+      lstrcatA(message, name);
+    }
     FatalAppExitA(0, message);
   }
   void* address = reinterpret_cast<void*>(function);
