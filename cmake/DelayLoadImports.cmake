@@ -14,6 +14,18 @@ if(NOT CMAKE_DLLTOOL)
   message(FATAL_ERROR "no dlltool for the delay-loaded import libraries (mingw-w64's binutils)")
 endif()
 
+# Writes the file only when its content changes, so that what is made from it is not made again on
+# every configure.
+function(write_if_changed file content)
+  set(old)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE ${file} "${content}")
+  endif()
+endfunction()
+
 # 32-bit x86: GNU ld 2.40 links dlltool's delay-load libraries for i386 with the functions' slots
 # zeroed, so the first call jumps to address 0. The same work is done here by stubs of our own: for
 # each function its slot __imp__Name@N (what the program's calls go through) starts out pointing
@@ -51,13 +63,7 @@ function(specline_delay_import_stubs dll text)
               "  addl $12, %esp\n"
               "  jmp *%eax\n"
               ")\");\n")
-  set(old)
-  if(EXISTS ${source})
-    file(READ ${source} old)
-  endif()
-  if(NOT old STREQUAL content)
-    file(WRITE ${source} "${content}")
-  endif()
+  write_if_changed(${source} "${content}")
   add_library(delay_${dll} STATIC ${source})
   target_link_libraries(delay_${dll} PUBLIC specline_delayed_import)
 endfunction()
@@ -75,14 +81,7 @@ function(specline_delay_import_library dll)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     string(REGEX REPLACE "@[0-9]+" "" text "${text}")
   endif()
-  # Written only when it changes, so that the library is not made again on every configure.
-  set(old)
-  if(EXISTS ${def})
-    file(READ ${def} old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE ${def} "${text}")
-  endif()
+  write_if_changed(${def} "${text}")
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_custom_command(OUTPUT ${lib}
       COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll --output-delaylib ${lib}
