@@ -6,6 +6,7 @@ that same tree as a .tar.gz."""
 import argparse
 import os
 import shutil
+import subprocess
 import tarfile
 from pathlib import Path
 
@@ -45,6 +46,13 @@ def test(args):
         installed = batch_reply(program, args.samples, env=env)
         expected = reference_reply(args.build / "bin" / "specline", args.samples)
         check(installed == expected, "the installed specline wrote another reply than the build tree's")
+
+        # Dialog mode finds the module in lib/specline of the tree: without a display it then
+        # says so, instead of naming the places where it looked for the module in vain.
+        done = subprocess.run([program], env=env, capture_output=True, timeout=60)
+        message = done.stderr.decode(errors="replace")
+        check(done.returncode == 0 and "DISPLAY" in message and "specline-dialog.so" not in message,
+              f"the installed specline in dialog mode did not find its module: {message!r}")
 
         # specline-host runs the program beside it, on a request it copies into a scratch folder.
         reply = work / "reply.txt"
