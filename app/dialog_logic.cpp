@@ -7,9 +7,7 @@
 
 namespace {
 
-std::u16string ControlName(std::u16string_view kind, int32_t number) {
-  return std::u16string(kind) + IntToText(number);
-}
+using platform::ControlName;
 
 // The row of a control's name, 0 for a name that is not one of a row's controls.
 int32_t RowOfControl(std::u16string_view name) {

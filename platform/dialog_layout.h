@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The pixel numbers are kept in dialog_layout.json, which the real-window tests read too; the
@@ -41,6 +42,13 @@ constexpr int32_t ControlNumber(std::u16string_view name, std::u16string_view pr
     value = value * 10 + (c - u'0');
   }
   return value <= last ? value : 0;
+}
+
+// 12, u"RadioButton" -> "RadioButton12": the name of a row's control, as ControlNumber reads it.
+inline std::u16string ControlName(std::u16string_view prefix, int32_t number) {
+  std::u16string name(prefix);
+  for (const char digit : std::to_string(number)) name.push_back(static_cast<char16_t>(digit));
+  return name;
 }
 
 }  // namespace platform

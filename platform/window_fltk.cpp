@@ -314,10 +314,10 @@ class FltkWindow final : public Window {
         input->callback(&FltkWindow::OnInputCallback, this);
         edits_.push_back(std::make_unique<FltkEdit>(input));
       }
-      named_.push_back({radio, u"RadioButton" + Number(row)});
-      named_.push_back({choice, u"ComboBox" + Number(row)});
-      named_.push_back({edits_[edits_.size() - 2]->Widget(), u"Edit" + Number(2 * row - 1)});
-      named_.push_back({edits_.back()->Widget(), u"Edit" + Number(2 * row)});
+      named_.push_back({radio, ControlName(u"RadioButton", row)});
+      named_.push_back({choice, ControlName(u"ComboBox", row)});
+      named_.push_back({edits_[edits_.size() - 2]->Widget(), ControlName(u"Edit", 2 * row - 1)});
+      named_.push_back({edits_.back()->Widget(), ControlName(u"Edit", 2 * row)});
     }
     auto* previewBox = new PreviewBox(Px(kPreviewLeft), Px(kPreviewTop), Px(kPreviewWidth),
                                       Px(kPreviewHeight), scale_);
@@ -422,12 +422,6 @@ class FltkWindow final : public Window {
     const Fl_Widget* widget;
     std::u16string name;
   };
-
-  static std::u16string Number(int value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-    return text;
-  }
 
   // A layout number (pixels at 96 DPI) on this screen.
   int Px(int value) const { return static_cast<int>(std::lround(value * scale_)); }

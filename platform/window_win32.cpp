@@ -379,12 +379,11 @@ class Win32Window final : public Window {
     edits_.reserve(24);
     for (int row = 1; row <= 12; ++row) {
       const int top = RowTop(row);
-      const std::u16string number = Number(row);
       // centred on the row's controls
       HWND radio = Child(
           L"BUTTON", u"\u3000", BS_AUTORADIOBUTTON | WS_TABSTOP | (row == 1 ? WS_GROUP : 0),
           At(kRadioLeft, top + (kControlHeight - kRadioHeight) / 2, kRadioWidth, kRadioHeight),
-          kRadioId + row, u"RadioButton" + number);
+          kRadioId + row, ControlName(u"RadioButton", row));
       radioHandles_.push_back(radio);
       radios_.emplace_back(radio, radioHandles_, quiet_);
 
@@ -394,7 +393,7 @@ class Win32Window final : public Window {
           Child(L"COMBOBOX", u"",
                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
                 At(kComboLeft, top, kComboWidth, kControlHeight * 16), kComboId + row,
-                u"ComboBox" + number);
+                ControlName(u"ComboBox", row));
       ImmAssociateContext(combo, nullptr);
       combos_.emplace_back(combo, quiet_);
 
@@ -403,7 +402,7 @@ class Win32Window final : public Window {
         HWND hwnd =
             Child(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP,
                   At(column == 1 ? kPitchLeft : kWidthLeft, top, kEditWidth, kControlHeight),
-                  kEditId + edit, u"Edit" + Number(edit), WS_EX_CLIENTEDGE);
+                  kEditId + edit, ControlName(u"Edit", edit), WS_EX_CLIENTEDGE);
         SendMessageW(hwnd, EM_LIMITTEXT, kEditMaxChars, 0);
         ImmAssociateContext(hwnd, nullptr);  // numbers are typed in half-width digits
         edits_.emplace_back(hwnd, quiet_);
@@ -419,11 +418,6 @@ class Win32Window final : public Window {
     preview_ = std::make_unique<Win32PreviewPanel>(
         Child(kPreviewClass, u"", 0, At(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight),
               kPreviewId, u"Preview"));
-  }
-
-  static std::u16string Number(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
   }
 
   // Every control at its place, size and font for the window's resolution.
