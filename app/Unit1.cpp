@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "app/dialog_logic.h"
@@ -21,17 +22,38 @@ TRunMode RunModeFromArguments(const std::vector<std::u16string>& args) {
   return TRunMode::Dialog;
 }
 
+int32_t DrawPresetFromArguments(const std::vector<std::u16string>& args) {
+  if (args.size() < 2 || RunModeFromArguments(args) == TRunMode::Dialog) return 0;
+  for (int32_t k = 1; k <= 12; ++k) {
+    if (args[1] == IntToText(k)) return k;
+  }
+  return 0;
+}
+
+bool ChooserFromArguments(const std::vector<std::u16string>& args) {
+  return args.size() >= 2 && RunModeFromArguments(args) != TRunMode::Dialog &&
+         args[1] == u"choose";
+}
+
+std::u16string ChooserTitle() {
+  return std::u16string(kApplicationTitle) + u" \u2014 作図";
+}
+
 TForm1::TForm1(std::u16string programPath, std::vector<std::u16string> args,
                TDialogWindowFactory makeDialogWindow)
     : programPath_(std::move(programPath)),
       args_(std::move(args)),
-      makeDialogWindow_(std::move(makeDialogWindow)) {}
+      makeDialogWindow_(std::move(makeDialogWindow)),
+      chooser_(ChooserFromArguments(args_)) {}
 
 TForm1::~TForm1() = default;
 
 void TForm1::Run() {
-  // Only dialog mode may touch the real window layer: a batch run must work without a display.
-  if (RunModeFromArguments(args_) == TRunMode::Dialog && makeDialogWindow_) {
+  // Only dialog mode and the chooser may touch the real window layer: a batch run must work
+  // without a display.
+  if (chooser_ && makeDialogWindow_) {
+    window_ = makeDialogWindow_(*this, ChooserTitle());
+  } else if (RunModeFromArguments(args_) == TRunMode::Dialog && makeDialogWindow_) {
     window_ = makeDialogWindow_(*this, kApplicationTitle);
   }
   if (!window_) window_ = platform::CreateHeadlessWindow(*this);
@@ -56,21 +78,27 @@ void TForm1::FormShow() {
   JG->OpenTempFile(ExchangeFile());
   JG->S_Init();
 
-  switch (RunModeFromArguments(args_)) {
-    case TRunMode::OneSegment:
-      RunBatch(1);
-      break;
-    case TRunMode::Polyline:
-      RunBatch(kMaxSegments);
-      break;
-    case TRunMode::Dialog:
-      ShowDialog();
-      break;
+  if (chooser_) {
+    ShowChooser();
+  } else if (RunModeFromArguments(args_) == TRunMode::Dialog) {
+    ShowDialog();
+  } else {
+    RunBatch(SegmentLimit());
   }
+}
+
+int32_t TForm1::SegmentLimit() const {
+  return RunModeFromArguments(args_) == TRunMode::OneSegment ? 1 : kMaxSegments;
 }
 
 void TForm1::RunBatch(int32_t SegmentLimit) {
   window_->SetMinimized(true);
+  WriteReply(SegmentLimit);
+  JG->SaveTempFile(ExchangeFile());
+  window_->Close();  // runs FormClose at once
+}
+
+void TForm1::WriteReply(int32_t SegmentLimit) {
   if (JG->Zusun) JG->SendMem(u"bz");
   // S_Init forced every attribute command, so the host gets its own context back first.
   JG->S_LGrp(JG->CurLGrp);
@@ -79,11 +107,24 @@ void TForm1::RunBatch(int32_t SegmentLimit) {
   JG->S_Ltp(JG->CurLtp, 0);
   JG->S_Wid(JG->CurWid);
   DrawSpecialLine(SegmentLimit);
-  JG->SaveTempFile(ExchangeFile());
-  window_->Close();  // runs FormClose at once
 }
 
 void TForm1::ShowDialog() {
+  ShowPresetDialog(*window_, presets, JG->Zusun);
+  UpdatePreview();
+}
+
+void TForm1::ShowChooser() {
+  if (!window_->OnScreen()) {
+    // Nobody can choose, and drawing the checked preset instead would draw what nobody chose.
+    std::fputs("specline: no preset chooser without a display; nothing is drawn\n", stderr);
+    JG->SaveTempFile(ExchangeFile());  // the empty reply
+    chooserReplyWritten_ = true;
+    keepDatFile_ = true;
+    window_->Close();
+    return;
+  }
+  chooserRequest_ = BuildChooserRequest(*JG, SegmentLimit());
   ShowPresetDialog(*window_, presets, JG->Zusun);
   UpdatePreview();
 }
@@ -92,8 +133,17 @@ void TForm1::ShowDialog() {
 // batch run draws on.
 void TForm1::UpdatePreview() {
   if (!window_) return;
+  // In the chooser the row moved to becomes the checked one: what the panel shows is what OK
+  // draws.
+  const int32_t checked = chooser_ ? CheckFocusedPresetRow(*window_) : 0;
   platform::PreviewPanel* panel = window_->FindPreviewPanel(u"Preview");
   if (panel == nullptr) return;
+  if (chooser_) {
+    const PresetRowInput input = ReadPresetRow(*window_, checked);
+    panel->SetPicture(BuildChooserPicture(chooserRequest_, checked != 0 ? &input : nullptr,
+                                          platform::kPreviewWidth, platform::kPreviewHeight));
+    return;
+  }
   const int32_t row = CurrentPresetRow(*window_);
   if (row == 0) {
     panel->SetPicture({});
@@ -104,8 +154,13 @@ void TForm1::UpdatePreview() {
 }
 
 void TForm1::FormClose() {
+  // A chooser closed without OK answers with the empty reply: the host draws nothing.
+  if (chooser_ && !chooserReplyWritten_ && JG) {
+    JG->SaveTempFile(ExchangeFile());
+    chooserReplyWritten_ = true;
+  }
   JG.reset();
-  SaveDatFile();
+  if (!keepDatFile_) SaveDatFile();
 }
 
 void TForm1::OpenDatFile() {
@@ -138,6 +193,12 @@ void TForm1::SaveDatFile() {
 void TForm1::Button1Click() {
   StorePresetRows(*window_, presets);
   OKflag = true;
+  if (chooser_ && JG && !chooserReplyWritten_) {
+    // The reply of "1" or "2" with the presets just stored.
+    WriteReply(SegmentLimit());
+    JG->SaveTempFile(ExchangeFile());
+    chooserReplyWritten_ = true;
+  }
   window_->Close();
 }
 
@@ -147,5 +208,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::DrawSpecialLine(int32_t SegmentLimit) {
-  if (JG) ::DrawSpecialLine(*JG, presets, SegmentLimit);
+  if (!JG) return;
+  // A preset named on the command line is drawn once; the checked one stays what is stored.
+  TPresets drawn = presets;
+  if (const int32_t named = DrawPresetFromArguments(args_); named != 0) drawn.no = named;
+  ::DrawSpecialLine(*JG, drawn, SegmentLimit);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/chooser_preview.h"
 #include "app/generator/SpecialLine.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/window.h"
@@ -28,8 +29,22 @@ inline constexpr std::u16string_view kApplicationTitle = u"Tavo\uFF0D線の作�
 enum class TRunMode { Dialog, OneSegment, Polyline };
 
 // The first argument, compared as exact text: "1" and "2" are batch runs, anything else (or no
-// argument) shows the dialog. Arguments after the first are ignored.
+// argument) shows the dialog.
 TRunMode RunModeFromArguments(const std::vector<std::u16string>& args);
+
+// The preset a batch run draws instead of the checked one: the second argument when it is
+// exactly one of the texts "1" to "12" (the host's external command "specline 2 5" draws preset 5
+// whatever is checked); 0 otherwise, and then the checked preset is drawn. Any other second
+// argument ("05", " 3", "13") is ignored, as every argument after the first used to be.
+int32_t DrawPresetFromArguments(const std::vector<std::u16string>& args);
+
+// "1 choose" and "2 choose": the chooser, the preset dialog opened on the request's picked path.
+// OK stores the presets and draws the checked one as "1" or "2" would; any other close writes
+// the empty reply, so the host's drawing stays as it was.
+bool ChooserFromArguments(const std::vector<std::u16string>& args);
+
+// The chooser's caption: the application title, and that OK draws.
+std::u16string ChooserTitle();
 
 // Makes the real dialog window (the program passes the platform's, a test its own); when empty,
 // dialog mode gets the window without a display.
@@ -71,7 +86,8 @@ class TForm1 final : private platform::WindowEvents {
   void OpenDatFile();
   void SaveDatFile();
 
-  // Draws the chosen preset along at most SegmentLimit picked segments.
+  // Draws the chosen preset along at most SegmentLimit picked segments: the one named by the
+  // second argument, else the checked one. The presets themselves stay as they are.
   void DrawSpecialLine(int32_t SegmentLimit);
 
   // The window; exists while Run() runs.
@@ -87,8 +103,12 @@ class TForm1 final : private platform::WindowEvents {
   // Hands the preview panel (if the window has one) the picture of the current row.
   void UpdatePreview();
 
+  int32_t SegmentLimit() const;
   void RunBatch(int32_t SegmentLimit);
+  // The reply of a batch run, into JG's buffer: the host's context, then the drawing.
+  void WriteReply(int32_t SegmentLimit);
   void ShowDialog();
+  void ShowChooser();
   std::u16string ExchangeFile() const;
 
   std::u16string programPath_;
@@ -96,4 +116,8 @@ class TForm1 final : private platform::WindowEvents {
   std::vector<std::u16string> args_;
   TDialogWindowFactory makeDialogWindow_;
   std::unique_ptr<platform::Window> window_;
+  bool chooser_ = false;
+  bool chooserReplyWritten_ = false;  // OK wrote the drawing, or a close wrote the empty reply
+  bool keepDatFile_ = false;          // a chooser without a window leaves the settings file alone
+  ChooserRequest chooserRequest_;     // the chooser's path and backdrop, built once at show
 };

@@ -24,13 +24,26 @@ double PresetNumberFromText(std::u16string_view text) {
   return value > 0.0 ? value : 1.0;
 }
 
-int32_t CurrentPresetRow(platform::Window& window) {
-  if (const int32_t row = RowOfControl(window.FocusedControl())) return row;
+int32_t CheckedPresetRow(platform::Window& window) {
   for (int32_t i = 1; i <= 12; ++i) {
     const platform::RadioButton* radio = window.FindRadioButton(ControlName(u"RadioButton", i));
     if (radio != nullptr && radio->Checked()) return i;
   }
   return 0;
+}
+
+int32_t CurrentPresetRow(platform::Window& window) {
+  if (const int32_t row = RowOfControl(window.FocusedControl())) return row;
+  return CheckedPresetRow(window);
+}
+
+int32_t CheckFocusedPresetRow(platform::Window& window) {
+  const int32_t row = RowOfControl(window.FocusedControl());
+  if (row != 0) {
+    platform::RadioButton* radio = window.FindRadioButton(ControlName(u"RadioButton", row));
+    if (radio != nullptr && !radio->Checked()) radio->SetChecked(true);
+  }
+  return CheckedPresetRow(window);
 }
 
 PresetRowInput ReadPresetRow(platform::Window& window, int32_t row) {

@@ -38,6 +38,13 @@ double PresetNumberFromText(std::u16string_view text);
 // focus; else the row whose radio button is checked; 0 when there is neither.
 int32_t CurrentPresetRow(platform::Window& window);
 
+// The row whose radio button is checked, 0 when none is.
+int32_t CheckedPresetRow(platform::Window& window);
+
+// The chooser draws the checked row, and what the user moves to is what they mean to draw: the
+// row holding the keyboard focus (if any) gets the check. Returns the checked row afterwards.
+int32_t CheckFocusedPresetRow(platform::Window& window);
+
 // The list's selection (-1 for none or a missing list) and the two entries of a row, as shown.
 struct PresetRowInput {
   int32_t ltyp = -1;

@@ -94,7 +94,7 @@ std::vector<drawing::Point> PreviewPath(int32_t ltyp, double pitch, double width
 }
 
 drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
-                            const std::vector<drawing::Point>& path) {
+                            const std::vector<drawing::Point>& path, int32_t segmentLimit) {
   // An exchange object of the preview's own, holding the sample path as picked points 1, 2, ...
   TJGdata request;
   for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
@@ -109,7 +109,7 @@ drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
   presets.ltyp[1] = ltyp;
   presets.pit[1] = pitch;
   presets.wid[1] = width;
-  DrawSpecialLine(request, presets, kMaxSegments);
+  DrawSpecialLine(request, presets, segmentLimit);
 
   // The written commands, read back as the host reads the reply.
   TJGdata reply;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/dialog_logic.h"
+#include "app/generator/segment_limit.h"
 #include "app/scene/scene.h"
 #include "platform/window.h"
 
@@ -21,11 +22,13 @@ inline constexpr double kPreviewTurnDeg = 120.0;
 inline constexpr double kPreviewMaxRepeats = 120.0;
 std::vector<drawing::Point> PreviewPath(int32_t ltyp, double pitch, double width);
 
-// What the generator draws for the pattern ltyp (-1: the plain path) along path, with the given
-// pitch and width, on an exchange object of its own, read back into lines and arcs as the host
-// reads a reply. The preview and specline-host's gallery draw their patterns with it.
+// What the generator draws for the pattern ltyp (-1: the plain path) along path (over at most
+// segmentLimit of its segments), with the given pitch and width, on an exchange object of its
+// own, read back into lines and arcs as the host reads a reply. The previews and specline-host's
+// gallery draw their patterns with it.
 drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
-                            const std::vector<drawing::Point>& path);
+                            const std::vector<drawing::Point>& path,
+                            int32_t segmentLimit = kMaxSegments);
 
 // The picture for a panel of the given size (pixels at 96 DPI): the path and the pattern fitted
 // into the space above the notes, y turned down, arcs cut into short straight pieces; the notes

@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
                                        "The preset (1..12) to set and choose in the settings "
                                        "file written for the run")
                            ->check(CLI::Range(1, 12));
+  run->add_option("--draw-preset", runOptions.drawPreset,
+                  "Draw this preset (1..12) instead of the checked one: the program is started "
+                  "with the mode and this number, as a host's command for one preset starts it")
+      ->check(CLI::Range(1, 12));
   auto* patternOption =
       run->add_option("--pattern", pattern,
                       "Pattern index of that preset, as in the dialog's list (-1 for none)")

@@ -189,15 +189,16 @@ void RunCommand(const RunOptions& options) {
 
   ProcessSpec process;
   process.workingDirectory = scratch.path();
-  const std::string mode = std::to_string(options.mode);
   if (IsWindowsProgram(program)) {
-    process.argv = {"wine", scratchProgram.string(), mode};
+    process.argv = {"wine", scratchProgram.string()};
     process.searchPath = true;
     process.environment = WineEnvironment();
     PrepareWinePrefix(process.environment);
   } else {
-    process.argv = {scratchProgram.string(), mode};
+    process.argv = {scratchProgram.string()};
   }
+  process.argv.push_back(std::to_string(options.mode));
+  if (options.drawPreset) process.argv.push_back(std::to_string(*options.drawPreset));
   CheckOutcome(RunProcess(process, options.timeout), options.timeout);
 
   const fs::path replyFile = scratch.path() / kExchangeFileNameNarrow;

@@ -113,6 +113,10 @@ class Window {
   virtual bool Minimized() const = 0;
   virtual void SetMinimized(bool minimized) = 0;
 
+  // Whether the window is a real one on a screen. A window layer that could not make one (no
+  // display, no dialog module) hands out the window without a display instead, which says no.
+  virtual bool OnScreen() const { return true; }
+
   // Shows the window and runs its event loop until it closes (see the order above).
   virtual void Run() = 0;
   // Runs OnClose at once (only the first time) and ends the event loop.

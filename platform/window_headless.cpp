@@ -91,6 +91,7 @@ class HeadlessWindow final : public Window {
     top_ = top;
   }
   bool Minimized() const override { return minimized_; }
+  bool OnScreen() const override { return false; }
   void SetMinimized(bool minimized) override { minimized_ = minimized; }
 
   // Nobody can press a button here, so the window closes as soon as it has been shown.

@@ -105,6 +105,65 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{{u"01"}, nullptr}, ArgumentCase{{}, nullptr},
                       ArgumentCase{{u"\uFF12"}, nullptr}, ArgumentCase{{u"作図"}, nullptr}));
 
+// ---- A preset named by the second argument ----------------------------------------------------
+
+// Every preset k is a double line of width 2k, so the preset drawn along (0,0)-(100,0) can be
+// told from its reply: lines at y = k and y = -k.
+std::string SettingsWithDoubleLines(int checked) {
+  std::string text = "\xEF\xBB\xBF" "50\r\n50\r\n" + std::to_string(checked) + "\r\n";
+  for (int k = 1; k <= 12; ++k) text += "0\r\n10\r\n" + std::to_string(2 * k) + "\r\n";
+  return text;
+}
+
+// The request's context comes back first, then the double line of preset k, left then right.
+std::string DoubleLineReply(int k) {
+  const std::string y = std::to_string(k);
+  return "lg2\r\nly5\r\nlc3\r\nlt2\r\nlw4\r\n0 " + y + " 100 " + y + "\r\n0 -" + y + " 100 -" + y +
+         "\r\n";
+}
+
+struct NamedPresetCase {
+  std::vector<std::u16string> args;
+  int checked;  // the settings file's checked preset
+  int drawn;    // the preset whose lines the reply holds
+};
+
+void PrintTo(const NamedPresetCase& c, std::ostream* os) {
+  PrintTo(ArgumentCase{c.args, nullptr}, os);
+  *os << ", preset " << c.checked << " checked";
+}
+
+class NamedPresetTest : public ProgramRunTest,
+                        public ::testing::WithParamInterface<NamedPresetCase> {};
+
+TEST_P(NamedPresetTest, SecondArgumentPicksThePresetAndStoresNothing) {
+  WriteBytes(exchange, "lg2 1\r\nly5 1\r\nlc3\r\nlt2\r\nlw4\r\nhp1 0 0\r\nhp2 100 0\r\n");
+  const std::string stored = SettingsWithDoubleLines(GetParam().checked);
+  WriteBytes(settings, stored);
+  Run(GetParam().args);
+  EXPECT_EQ(ReadBytes(exchange), DoubleLineReply(GetParam().drawn));
+  EXPECT_EQ(ReadBytes(settings), stored);  // the checked preset stays the stored one
+}
+
+std::vector<NamedPresetCase> NamedPresetCases() {
+  std::vector<NamedPresetCase> cases;
+  for (int n = 1; n <= 12; ++n) {
+    const std::u16string text = fs::path(std::to_string(n)).u16string();
+    const int checked = n == 7 ? 3 : 7;  // never the one named
+    cases.push_back({{u"2", text}, checked, n});
+    cases.push_back({{u"1", text}, checked, n});
+  }
+  // Anything but the exact texts "1" to "12" is ignored: the checked preset is drawn.
+  for (const std::u16string& ignored :
+       {u"0", u"13", u"x", u"05", u" 3", u"3 ", u"+3", u"\uFF13", u"", u"choosE"}) {
+    cases.push_back({{u"2", ignored}, 5, 5});
+  }
+  cases.push_back({{u"2", u"4", u"9"}, 5, 4});  // a third argument is ignored
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondArgument, NamedPresetTest, ::testing::ValuesIn(NamedPresetCases()));
+
 // ---- The exchange file -----------------------------------------------------------------------
 
 struct ExchangeCase {

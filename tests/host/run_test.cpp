@@ -109,6 +109,23 @@ TEST_F(RunTest, PresetOptionsWriteTheSettingsFile) {
             "args 1:2\r\n" + ExpectedSettings(3, "9", "7.5", "4") + "hp1 0 0\r\n");
 }
 
+TEST_F(RunTest, DrawPresetIsTheSecondArgument) {
+  WriteBytes(File("req.txt"), "hp1 0 0\r\n");
+  const auto result =
+      RunTool({"run", "--program", EchoProgram().string(), "--mode", "1", "--draw-preset", "12",
+               File("req.txt").string(), "-o", File("reply.txt").string()},
+              Env());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(File("reply.txt")), "args 2:1 12\r\nno dat\r\nhp1 0 0\r\n");
+  // Only a preset the program can draw is taken.
+  for (const char* outside : {"0", "13", "x"}) {
+    const auto refused = RunTool({"run", "--program", EchoProgram().string(), "--draw-preset",
+                                  outside, File("req.txt").string()},
+                                 Env());
+    EXPECT_NE(refused.exitCode, 0) << outside;
+  }
+}
+
 TEST_F(RunTest, PatternAloneSetsPresetOne) {
   WriteBytes(File("req.txt"), "");
   const auto result = RunTool({"run", "--program", EchoProgram().string(), "--pattern", "-1",
