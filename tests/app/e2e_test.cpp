@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,11 +116,23 @@ std::string SettingsWithDoubleLines(int checked) {
   return text;
 }
 
-// The request's context comes back first, then the double line of preset k, left then right.
-std::string DoubleLineReply(int k) {
-  const std::string y = std::to_string(k);
-  return "lg2\r\nly5\r\nlc3\r\nlt2\r\nlw4\r\n0 " + y + " 100 " + y + "\r\n0 -" + y + " 100 -" + y +
-         "\r\n";
+// The request's context comes back first, then the double line of preset k, left then right:
+// from (0, k) to (100, k) and from (0, -k) to (100, -k). The generator turns its offsets by the
+// segment's angle, which leaves a rounding error far below a micrometre in x.
+void ExpectDoubleLineReply(const std::string& reply, int k) {
+  const std::string context = "lg2\r\nly5\r\nlc3\r\nlt2\r\nlw4\r\n";
+  ASSERT_EQ(reply.substr(0, context.size()), context) << reply;
+  std::istringstream lines(reply.substr(context.size()));
+  for (const double y : {double(k), -double(k)}) {
+    double x1 = 1, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(lines >> x1 >> y1 >> x2 >> y2) << reply;
+    EXPECT_NEAR(x1, 0.0, 1e-12);
+    EXPECT_EQ(y1, y);
+    EXPECT_EQ(x2, 100.0);
+    EXPECT_EQ(y2, y);
+  }
+  std::string rest;
+  EXPECT_FALSE(lines >> rest) << "more than a double line: " << reply;
 }
 
 struct NamedPresetCase {
@@ -141,7 +154,7 @@ TEST_P(NamedPresetTest, SecondArgumentPicksThePresetAndStoresNothing) {
   const std::string stored = SettingsWithDoubleLines(GetParam().checked);
   WriteBytes(settings, stored);
   Run(GetParam().args);
-  EXPECT_EQ(ReadBytes(exchange), DoubleLineReply(GetParam().drawn));
+  ExpectDoubleLineReply(ReadBytes(exchange), GetParam().drawn);
   EXPECT_EQ(ReadBytes(settings), stored);  // the checked preset stays the stored one
 }
 
@@ -154,7 +167,7 @@ std::vector<NamedPresetCase> NamedPresetCases() {
     cases.push_back({{u"1", text}, checked, n});
   }
   // Anything but the exact texts "1" to "12" is ignored: the checked preset is drawn.
-  for (const std::u16string& ignored :
+  for (const char16_t* ignored :
        {u"0", u"13", u"x", u"05", u" 3", u"3 ", u"+3", u"\uFF13", u"", u"choosE"}) {
     cases.push_back({{u"2", ignored}, 5, 5});
   }

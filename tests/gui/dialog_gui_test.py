@@ -460,15 +460,18 @@ class Dialog:
             f.write(exchange)
         self.exchange_before = exchange
 
-    def start(self, environment=None):
+    def start(self, environment=None, arguments=(), title=TITLE):
+        """Starts the program (with the arguments, none for dialog mode) and waits for its
+        window, found by its title."""
         command = [self.program] if not self.args.runner else [self.args.runner, self.program]
+        command += list(arguments)
         self.log = open(os.path.join(self.folder, "program.log"), "wb")
         # A session of its own: the whole process group is ended if the test fails.
         self.process = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True,
                                         env=dict(os.environ, **(environment or {})))
-        self.window = self.find_window()
+        self.window = self.find_window(title)
         wait_for("the dialog to be mapped", lambda: self.x11.viewable(self.window))
         geometry = xdotool("getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=", 1) for line in geometry.split())
@@ -488,7 +491,7 @@ class Dialog:
                             lambda s: s["focus"] not in ("none", "dialog", "other"))
         self.settle()
 
-    def find_window(self):
+    def find_window(self, title=TITLE):
         deadline = time.monotonic() + FIND_TIMEOUT
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -498,14 +501,14 @@ class Dialog:
             # locale, so the candidates' names are compared here.
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tavo"],
                                    capture_output=True, text=True, timeout=30)
-            ids = [i for i in found.stdout.split() if window_name(i) == TITLE]
+            ids = [i for i in found.stdout.split() if window_name(i) == title]
             if ids:
                 if len(ids) > 1:
-                    raise Failure(f"{len(ids)} windows titled {TITLE} on the display; another "
+                    raise Failure(f"{len(ids)} windows titled {title} on the display; another "
                                   "dialog was left open")
                 return int(ids[0])
             time.sleep(POLL)
-        raise Failure(f"no window titled {TITLE} appeared within {FIND_TIMEOUT} s")
+        raise Failure(f"no window titled {title} appeared within {FIND_TIMEOUT} s")
 
     # --- looking ---------------------------------------------------------------------------------
     def photograph(self):
