@@ -27,7 +27,8 @@ No window manager runs under plain Xvfb: the close request of the title bar is s
 WM_DELETE_WINDOW client message that a window manager would send, through libX11 (ctypes).
 
 Two cases need no display of their own: no_display runs the program with DISPLAY naming a display
-nobody serves (and with none), display_retry (Linux) serves one that refuses the first connections.
+nobody serves, one that never answers (and with none), display_retry (Linux) serves one that
+refuses the first connections.
 """
 import argparse
 import ctypes
@@ -991,16 +992,26 @@ class RefusingDisplay(FreeDisplay):
             pass
 
 
+class SilentDisplay(FreeDisplay):
+    """A display that accepts every connection and never says a word: the connections wait in
+    the socket's queue, never taken."""
+
+    def __init__(self):
+        super().__init__()
+        self.socket.listen(8)
+
+
 def case_display_retry(d):
     """The display refuses the program's first two connections: the program tries again, shows
-    its dialog and says nothing about a missing display."""
+    its dialog and says nothing about a missing display. Each try asks the display on a
+    connection of its own before Xlib opens it, so the try that succeeds passes two."""
     display = RefusingDisplay(os.environ["DISPLAY"], refusals=2)
     try:
         d.prepare(None, EXCHANGE_PLAIN)
         d.start({"DISPLAY": display.name})
-        if display.refused != 2 or display.passed != 1:
+        if display.refused != 2 or display.passed != 2:
             raise Failure(f"{display.refused} connections refused and {display.passed} passed, "
-                          "expected 2 and 1")
+                          "expected 2 and 2")
         d.key("Escape")
         d.wait_for_exit()
         d.check_files(FIRST_USE)
@@ -1012,26 +1023,41 @@ def case_display_retry(d):
         raise Failure(f"the program wrote {said!r}, expected nothing")
 
 
+# How long dialog mode may take to give up a display that never answers: it allows itself five
+# seconds; the rest is slack for a loaded machine. Only a hang exceeds it.
+SILENT_DISPLAY_LIMIT = 30
+
+
 def case_no_display(args):
     """Without a display dialog mode cannot show its dialog: it says so in one line on standard
     error, ends with exit code 0 and saves the settings file as always. Batch runs, which never
-    open a display, say nothing."""
+    open a display, say nothing. A display that accepts the connection and never answers is given
+    up the same way, instead of waiting for it for ever."""
     nobody = FreeDisplay()
+    silent = None
     try:
+        silent = SilentDisplay()
         cases = [
-            # (name, DISPLAY or None for none, arguments, lines expected on standard error)
-            ("dialog-unserved", nobody.name, [], 1),
-            ("dialog-unset", None, [], 1),
-            ("batch1-unserved", nobody.name, ["1"], 0),
-            ("batch2-unset", None, ["2"], 0),
+            # (name, DISPLAY or None for none, arguments, lines expected on standard error,
+            #  what the line says, time limit)
+            ("dialog-unserved", nobody.name, [], 1, "cannot open", EXIT_TIMEOUT),
+            ("dialog-unset", None, [], 1, "DISPLAY is not set", EXIT_TIMEOUT),
+            ("batch1-unserved", nobody.name, ["1"], 0, None, EXIT_TIMEOUT),
+            ("batch2-unset", None, ["2"], 0, None, EXIT_TIMEOUT),
         ]
-        for name, display, arguments, lines in cases:
-            run_without_dialog(args, name, display, arguments, lines)
+        if not args.runner:
+            # (Wine opens the display itself, at its start, before the program is asked)
+            cases.append(("dialog-silent", silent.name, [], 1, "does not answer",
+                          SILENT_DISPLAY_LIMIT))
+        for name, display, arguments, lines, says, limit in cases:
+            run_without_dialog(args, name, display, arguments, lines, says, limit)
     finally:
         nobody.close()
+        if silent:
+            silent.close()
 
 
-def run_without_dialog(args, name, display, arguments, lines):
+def run_without_dialog(args, name, display, arguments, lines, says, limit):
     folder = os.path.join(args.out, f"scratch-{args.tag}-no-display-{name}")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -1047,9 +1073,9 @@ def run_without_dialog(args, name, display, arguments, lines):
     command = ([args.runner] if args.runner else []) + [program] + arguments
     try:
         done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=EXIT_TIMEOUT)
+                              capture_output=True, timeout=limit)
     except subprocess.TimeoutExpired:
-        raise Failure(f"{name}: the program did not end within {EXIT_TIMEOUT} s")
+        raise Failure(f"{name}: the program did not end within {limit} s")
     said = done.stderr.decode(errors="replace")
     print(f"{name}: exit code {done.returncode}, standard error {said!r}")
     if done.returncode != 0:
@@ -1058,6 +1084,8 @@ def run_without_dialog(args, name, display, arguments, lines):
         raise Failure(f"{name}: standard error holds {said!r}, expected {lines} line(s)")
     if lines and display is not None and display not in said:
         raise Failure(f"{name}: the line does not name the display {display}: {said!r}")
+    if says is not None and says not in said:
+        raise Failure(f"{name}: the line does not say {says!r}: {said!r}")
     check_settings(settings, FIRST_USE)
     with open(exchange, "rb") as f:
         rewritten = f.read() != EXCHANGE_PLAIN
