@@ -47,6 +47,7 @@ class Tree:
         self.root = os.path.join(root, name)
         self.bin = os.path.join(self.root, "bin")
         os.makedirs(self.bin)
+        os.chmod(self.bin, 0o755)  # whatever the umask: each case sets what it needs
         self.program = os.path.join(self.bin, "specline")
         shutil.copy2(args.program, self.program)
         self.beside = os.path.join(self.bin, MODULE_FILE)
@@ -54,6 +55,7 @@ class Tree:
         if installed:
             lib = os.path.join(self.root, "lib", "specline")
             os.makedirs(lib)
+            os.chmod(lib, 0o755)
             shutil.copy2(args.module, os.path.join(lib, MODULE_FILE))
 
     def run(self):
@@ -77,9 +79,11 @@ class Tree:
 # saying why, the installed one is used), "beside" (the module beside the program is used, no
 # line), "none" (passed over, and no other module: the dialog cannot be shown).
 
-def planted(tree, args, owner=0, mode=0o644):
+def planted(tree, args, owner=None, mode=0o644):
+    """The planted module beside the program; owned by `owner`, else by whoever runs the test."""
     shutil.copy2(args.planted, tree.beside)
-    os.chown(tree.beside, owner, -1)
+    if owner is not None:
+        os.chown(tree.beside, owner, -1)
     os.chmod(tree.beside, mode)
 
 
@@ -88,8 +92,9 @@ def real_beside(tree, args, mode=0o644):
     os.chmod(tree.beside, mode)
 
 
-def folder(tree, mode, owner=0):
-    os.chown(tree.bin, owner, -1)
+def folder(tree, mode, owner=None):
+    if owner is not None:
+        os.chown(tree.bin, owner, -1)
     os.chmod(tree.bin, mode)
 
 
@@ -109,7 +114,7 @@ PLACES = [
     ("sticky folder everyone may write, another user's module", True, True,
      lambda t, a: (folder(t, 0o1777), planted(t, a, owner=OTHER_USER)),
      "installed", "may be written by anyone"),
-    ("sticky folder everyone may write, a module of root's", False, True,
+    ("sticky folder everyone may write, a module of the program's owner", False, True,
      lambda t, a: (folder(t, 0o1777), planted(t, a)),
      "installed", "its folder may be written by anyone"),
     ("folder everyone may write, no sticky bit", False, True,
