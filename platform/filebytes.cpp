@@ -166,18 +166,18 @@ FileError RegularFileStatus(std::u16string_view path) {
 
 WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
                                 ReadOnlyTarget readOnly) {
-  return ReplaceFile(path, bytes, ReplaceRules{readOnly, std::nullopt}, TemporaryNameFor);
+  return ReplaceUnderRules(path, bytes, ReplaceRules{readOnly, std::nullopt}, TemporaryNameFor);
 }
 
 WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
                                 ReadOnlyTarget readOnly, const TemporaryNamer& nameFor) {
-  return ReplaceFile(path, bytes, ReplaceRules{readOnly, std::nullopt}, nameFor);
+  return ReplaceUnderRules(path, bytes, ReplaceRules{readOnly, std::nullopt}, nameFor);
 }
 
 WriteResult ReplaceReplyFile(std::u16string_view path, std::optional<std::string_view> bytes,
                              std::string_view lastResort) {
-  return ReplaceFile(path, bytes, ReplaceRules{ReadOnlyTarget::Replace, lastResort},
-                     TemporaryNameFor);
+  return ReplaceUnderRules(path, bytes, ReplaceRules{ReadOnlyTarget::Replace, lastResort},
+                           TemporaryNameFor);
 }
 
 }  // namespace platform::detail

@@ -141,8 +141,8 @@ struct ReplaceRules {
 };
 
 // Both of the above, by the system's own calls; without `bytes`, only a reply's fallbacks.
-WriteResult ReplaceFile(std::u16string_view path, std::optional<std::string_view> bytes,
-                        const ReplaceRules& rules, const TemporaryNamer& nameFor);
+WriteResult ReplaceUnderRules(std::u16string_view path, std::optional<std::string_view> bytes,
+                              const ReplaceRules& rules, const TemporaryNamer& nameFor);
 
 // The writer identity as the system tells it (filebytes_posix.cpp, filebytes_win32.cpp).
 WriterIdentity ReadThisWriter();

@@ -298,8 +298,8 @@ bool MayFollowLink(unsigned long linkOwner, unsigned long folderOwner, unsigned 
   return !shared || linkOwner == follower || linkOwner == folderOwner;
 }
 
-WriteResult ReplaceFile(std::u16string_view path, std::optional<std::string_view> bytes,
-                        const ReplaceRules& rules, const TemporaryNamer& nameFor) {
+WriteResult ReplaceUnderRules(std::u16string_view path, std::optional<std::string_view> bytes,
+                              const ReplaceRules& rules, const TemporaryNamer& nameFor) {
   try {
     const fs::path named = ToNativePath(path);
     if (named.filename().empty()) return {FileError::is_folder};  // "folder/" names a folder

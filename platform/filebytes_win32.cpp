@@ -156,8 +156,8 @@ std::string WinePrefix() {
   using UnixFileName = char*(CDECL*)(const wchar_t*);
   const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   if (kernel == nullptr) return {};
-  const auto unixFileName =
-      reinterpret_cast<UnixFileName>(GetProcAddress(kernel, "wine_get_unix_file_name"));
+  const auto unixFileName = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
   if (unixFileName == nullptr) return {};
   char* folder = unixFileName(L"C:\\");
   if (folder == nullptr) return {};
@@ -229,8 +229,8 @@ FileBytes ReadWholeFile(std::u16string_view path) {
   }
 }
 
-WriteResult ReplaceFile(std::u16string_view path, std::optional<std::string_view> bytes,
-                        const ReplaceRules& rules, const TemporaryNamer& nameFor) {
+WriteResult ReplaceUnderRules(std::u16string_view path, std::optional<std::string_view> bytes,
+                              const ReplaceRules& rules, const TemporaryNamer& nameFor) {
   try {
     const fs::path target = ToNativePath(path);
     if (target.filename().empty()) return {FileError::is_folder};  // "folder\" names a folder
