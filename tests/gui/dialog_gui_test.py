@@ -9,6 +9,8 @@ an exchange file, started in dialog mode (no argument), found by its title, clic
 and closed by OK, Enter, Escape or the title bar's close request. Afterwards the settings file must
 hold exactly the hand-worked lines below (UTF-8 with byte-order mark, CR LF after every line) and
 the exchange file must be byte for byte as it was. Every dialog is photographed into DIR.
+two_dialogs starts a second run in the first one's folder while the first is still open; each
+dialog is then told apart by its window (under Windows, by a point inside it).
 
 Nothing waits a fixed time: every step waits, within a generous limit, for what it needs.
   - The window: mapped, the keyboard reaching it (no window manager runs, so the X keyboard focus
@@ -102,12 +104,13 @@ FIRST_USE = settings_lines(50, 50, 1, [DEFAULT_ROW] * 12)
 
 # Prepared without byte-order mark and with LF only: what is written back is always the program's
 # own form.
-PREPARED = settings_lines(120, 80, 1, [
+PREPARED_ROWS = [
     (0, "10", "10"),
     (1, "5", "2"),
     (2, "7.5", "0.333333333333333"),
     (3, "4", "4"),
-] + [DEFAULT_ROW] * 8)
+] + [DEFAULT_ROW] * 8
+PREPARED = settings_lines(120, 80, 1, PREPARED_ROWS)
 PREPARED_ODD = settings_lines(60, 70, 0, [
     (20, "10", "10"),      # a pattern index the list does not have
     (14, "0", "12.25"),    # a pitch of 0 (stored so by an earlier garbled file)
@@ -383,11 +386,14 @@ class Win32Dialog:
 
     def __init__(self, runner, query):
         self.command = [runner, query, TITLE] if runner else [query, TITLE]
+        self.at = None  # a point on the screen inside this dialog, once known
 
     def read(self):
-        """None while there is no such window; else a dict of the controls."""
+        """None while there is no such window; else a dict of the controls. With two dialogs on
+        the screen, the one at self.at."""
+        command = self.command + (["--at", *map(str, self.at)] if self.at else [])
         try:
-            done = subprocess.run(self.command, capture_output=True, timeout=120)
+            done = subprocess.run(command, capture_output=True, timeout=120)
         except subprocess.TimeoutExpired:
             raise Failure("dialog_query.exe took more than 120 s")
         if done.returncode == 2:
@@ -437,16 +443,21 @@ class Win32Dialog:
 
 
 class Dialog:
-    """One run of the program in dialog mode, in its own scratch folder."""
+    """One run of the program in dialog mode, in its own scratch folder, or in the folder of
+    another run that is still open (`beside`): the same program and the same settings file."""
 
-    def __init__(self, args, layout, name, x11):
+    def __init__(self, args, layout, name, x11, beside=None):
         self.args, self.layout, self.name, self.x11 = args, layout, name, x11
         self.win32 = Win32Dialog(args.runner, args.query) if args.query else None
-        self.folder = os.path.join(args.out, f"scratch-{args.tag}-{name}")
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(self.folder)
-        self.program = os.path.join(self.folder, os.path.basename(args.program))
-        shutil.copy2(args.program, self.program)
+        self.others = {beside.window} if beside else set()  # windows that are not this one's
+        if beside:
+            self.folder, self.program = beside.folder, beside.program
+        else:
+            self.folder = os.path.join(args.out, f"scratch-{args.tag}-{name}")
+            shutil.rmtree(self.folder, ignore_errors=True)
+            os.makedirs(self.folder)
+            self.program = os.path.join(self.folder, os.path.basename(args.program))
+            shutil.copy2(args.program, self.program)
         self.settings = os.path.splitext(self.program)[0] + ".dat"
         self.exchange = os.path.join(self.folder, "JWC_TEMP.TXT")
         self.process = None
@@ -463,7 +474,7 @@ class Dialog:
 
     def start(self, environment=None):
         command = [self.program] if not self.args.runner else [self.args.runner, self.program]
-        self.log = open(os.path.join(self.folder, "program.log"), "wb")
+        self.log = open(os.path.join(self.folder, f"program-{self.name}.log"), "wb")
         # A session of its own: the whole process group is ended if the test fails.
         self.process = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT,
@@ -477,6 +488,8 @@ class Dialog:
         self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
         print(f"{self.name}: window {self.window} at {self.x},{self.y} size "
               f"{self.width}x{self.height}")
+        if self.win32:
+            self.win32.at = (self.x + self.width // 2, self.y + self.height // 2)
         if (self.width, self.height) != (self.layout["kClientWidth"], self.layout["kClientHeight"]):
             raise Failure(f"the dialog's client area is {self.width}x{self.height}, expected "
                           f"{self.layout['kClientWidth']}x{self.layout['kClientHeight']}")
@@ -499,7 +512,8 @@ class Dialog:
             # locale, so the candidates' names are compared here.
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tavo"],
                                    capture_output=True, text=True, timeout=30)
-            ids = [i for i in found.stdout.split() if window_name(i) == TITLE]
+            ids = [i for i in found.stdout.split()
+                   if int(i) not in self.others and window_name(i) == TITLE]
             if ids:
                 if len(ids) > 1:
                     raise Failure(f"{len(ids)} windows titled {TITLE} on the display; another "
@@ -646,6 +660,11 @@ class Dialog:
 
     def click_ok(self):
         self.click(self.layout["kOkLeft"] + self.layout["kOkWidth"] // 2,
+                   self.layout["kPanel1Height"] + self.layout["kButtonTop"]
+                   + self.layout["kButtonHeight"] // 2)
+
+    def click_cancel(self):
+        self.click(self.layout["kCancelLeft"] + self.layout["kCancelWidth"] // 2,
                    self.layout["kPanel1Height"] + self.layout["kButtonTop"]
                    + self.layout["kButtonHeight"] // 2)
 
@@ -895,6 +914,39 @@ def case_paper_units(d):
         raise Failure("the heading beside the unit label differs between the two runs")
 
 
+def case_two_dialogs(d):
+    """Two dialogs on one settings file, as two users of a shared program folder (or one user
+    twice) may have them. B chooses preset 3, types pitch 77 and presses OK; then A is cancelled.
+    B's presets stay, with A's window position: A's Cancel stores nothing of its own."""
+    d.prepare(prepared_text(PREPARED), EXCHANGE_PLAIN)
+    d.start()
+    # B opens beside A, not over it: the file names another window position, and nothing else
+    # (the window position is no preset: A's Cancel takes no notice of it).
+    with open(d.settings, "wb") as f:
+        f.write(prepared_text(settings_lines(120, 500, 1, PREPARED_ROWS)))
+    b = Dialog(d.args, d.layout, f"{d.name}-b", d.x11, beside=d)
+    stored_by_b = [list(row) for row in PREPARED_ROWS]
+    stored_by_b[2][1] = "77"
+    stored_by_b = [tuple(row) for row in stored_by_b]
+    try:
+        b.exchange_before = d.exchange_before
+        b.start()
+        b.click_radio(3)
+        b.type_into(3, "pitch", "77")
+        b.screenshot("two-dialogs-b")
+        b.click_ok()
+        b.wait_for_exit()
+        b.check_files(settings_lines(120, 500, 3, stored_by_b))
+    finally:
+        b.stop()
+    if d.process.poll() is not None:
+        raise Failure("dialog A ended when dialog B closed")
+    d.screenshot("two-dialogs-a")
+    d.click_cancel()
+    d.wait_for_exit()
+    d.check_files(settings_lines(120, 80, 3, stored_by_b))
+
+
 # --- X displays of the test's own ------------------------------------------------------------
 class FreeDisplay:
     """A display number nobody serves, held for the test: its lock file keeps X servers away, and
@@ -1104,6 +1156,7 @@ CASES = {
     "display_retry": case_display_retry,
     "paper_units": case_paper_units,
     "pattern_list": case_pattern_list,
+    "two_dialogs": case_two_dialogs,
     "no_display": None,  # needs no display: run by main() before the display is looked for
 }
 
