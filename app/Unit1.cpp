@@ -40,10 +40,11 @@ std::u16string ChooserTitle() {
 }
 
 TForm1::TForm1(std::u16string programPath, std::vector<std::u16string> args,
-               TDialogWindowFactory makeDialogWindow)
+               TDialogWindowFactory makeDialogWindow, THeadlessWindowFactory makeHeadlessWindow)
     : programPath_(std::move(programPath)),
       args_(std::move(args)),
       makeDialogWindow_(std::move(makeDialogWindow)),
+      makeHeadlessWindow_(std::move(makeHeadlessWindow)),
       chooser_(ChooserFromArguments(args_)) {}
 
 TForm1::~TForm1() = default;
@@ -56,7 +57,10 @@ void TForm1::Run() {
   } else if (RunModeFromArguments(args_) == TRunMode::Dialog && makeDialogWindow_) {
     window_ = makeDialogWindow_(*this, kApplicationTitle);
   }
-  if (!window_) window_ = platform::CreateHeadlessWindow(*this);
+  if (!window_) {
+    window_ =
+        makeHeadlessWindow_ ? makeHeadlessWindow_(*this) : platform::CreateHeadlessWindow(*this);
+  }
   window_->Run();
 }
 
@@ -164,25 +168,35 @@ void TForm1::FormClose() {
 }
 
 void TForm1::OpenDatFile() {
-  TSettings settings;  // the defaults, which stand when the file is missing or unreadable
-  unreadableDatFile_ = false;
-  if (CheckFileExists(DatFile)) {
-    const platform::LoadedText file = platform::LoadTextLines(DatFile);
-    if (file.ok) {
-      settings = SettingsFromLines(file.lines);
-    } else {
-      unreadableDatFile_ = true;
-    }
-  }
-  presets = settings.presets;
-  Window()->MoveTo(settings.left, settings.top);
+  // A missing or unreadable file leaves the defaults.
+  loadedDatFile_ = ReadDatFile(DatFile);
+  presets = loadedDatFile_.settings.presets;
+  Window()->MoveTo(loadedDatFile_.settings.left, loadedDatFile_.settings.top);
 }
 
 void TForm1::SaveDatFile() {
   // A settings file this run could not read may still hold its user's presets (a file only its
   // owner's other account may read, say); writing the defaults over it would lose them.
-  if (unreadableDatFile_) return;
+  if (loadedDatFile_.state == TDatFileState::Unreadable) return;
   const platform::Window& window = *Window();
+  if (!OKflag) {
+    // Only OK stores presets; every other close writes back those this run loaded. Another run
+    // (a second dialog, a batch run of the host) may have stored its user's OK meanwhile, and that
+    // must stand. So the file is read again first. When it holds other presets now, a batch run
+    // leaves it as it is, and the dialog keeps those presets with its own window position. When
+    // it has gone since the start or can no longer be read, someone else changed it too and
+    // nothing can be taken from it: it is left alone, as a file this run could not read at the
+    // start is; the run loses no more than its window position.
+    // Another run may still store its OK between this read and the rename of the save below; the
+    // runs share no lock, and that short gap is accepted.
+    const TDatFileRead now = ReadDatFile(DatFile);
+    if (PresetsChangedSince(loadedDatFile_, now)) {
+      // The chooser is a dialog in this: its window has a position of its own to keep.
+      if (RunModeFromArguments(args_) != TRunMode::Dialog && !chooser_) return;
+      if (now.state != TDatFileState::Read) return;
+      presets = now.settings.presets;
+    }
+  }
   const TSettings settings{.left = window.Left(), .top = window.Top(), .presets = presets};
   // A settings file that cannot be replaced (write-protected by its user, a full disk) is kept
   // as it is: the save never tears it, so it still holds the presets of an earlier run, which

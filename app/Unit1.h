@@ -17,6 +17,7 @@
 
 #include "app/chooser_preview.h"
 #include "app/generator/SpecialLine.h"
+#include "app/settings_file.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/window.h"
 
@@ -51,12 +52,19 @@ std::u16string ChooserTitle();
 using TDialogWindowFactory =
     std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&, std::u16string_view)>;
 
+// Makes the window without a display that batch runs get (and dialog mode without a real
+// dialog). The program leaves it empty for the platform's headless window; a test passes one that
+// acts between the show and the close.
+using THeadlessWindowFactory =
+    std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&)>;
+
 class TForm1 final : private platform::WindowEvents {
  public:
   // programPath: full path of the running program's file; args: the arguments after the
   // program's name.
   TForm1(std::u16string programPath, std::vector<std::u16string> args,
-         TDialogWindowFactory makeDialogWindow);
+         TDialogWindowFactory makeDialogWindow,
+         THeadlessWindowFactory makeHeadlessWindow = nullptr);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -83,6 +91,9 @@ class TForm1 final : private platform::WindowEvents {
 
   // The settings file beside the program (its layout: settings_file.h). A missing or unreadable
   // file leaves the defaults; a file that could not be read is not written over on close.
+  // Another run may share the file: a close without OK first reads it again, and when another run
+  // stored other presets meanwhile, a batch run writes nothing and the dialog keeps those presets
+  // (with its own window position).
   void OpenDatFile();
   void SaveDatFile();
 
@@ -112,9 +123,10 @@ class TForm1 final : private platform::WindowEvents {
   std::u16string ExchangeFile() const;
 
   std::u16string programPath_;
-  bool unreadableDatFile_ = false;  // the settings file is there but could not be read
+  TDatFileRead loadedDatFile_;  // the settings file as OpenDatFile found it
   std::vector<std::u16string> args_;
   TDialogWindowFactory makeDialogWindow_;
+  THeadlessWindowFactory makeHeadlessWindow_;
   std::unique_ptr<platform::Window> window_;
   bool chooser_ = false;
   bool chooserReplyWritten_ = false;  // OK wrote the drawing, or a close wrote the empty reply

@@ -1,7 +1,10 @@
 #include "app/settings_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
+#include "platform/textfile.h"
 #include "support/MyFunc.h"
 
 TSettings SettingsFromLines(const std::vector<std::u16string>& lines) {
@@ -48,4 +51,43 @@ std::vector<std::u16string> SettingsToLines(const TSettings& settings) {
     lines.push_back(RealToText(presets.wid[k]));
   }
   return lines;
+}
+
+TDatFileRead ReadDatFile(std::u16string_view path) {
+  TDatFileRead file;
+  if (!CheckFileExists(path)) return file;
+  const platform::LoadedText text = platform::LoadTextLines(path);
+  if (!text.ok) {
+    file.state = TDatFileState::Unreadable;
+    return file;
+  }
+  file.state = TDatFileState::Read;
+  file.settings = SettingsFromLines(text.lines);
+  return file;
+}
+
+bool SamePresetsBitForBit(const TPresets& a, const TPresets& b) {
+  const auto sameBits = [](double x, double y) {
+    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+  };
+  if (a.no != b.no) return false;
+  for (size_t k = 1; k <= 12; ++k) {
+    if (a.ltyp[k] != b.ltyp[k] || !sameBits(a.pit[k], b.pit[k]) || !sameBits(a.wid[k], b.wid[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PresetsChangedSince(const TDatFileRead& atStart, const TDatFileRead& now) {
+  switch (now.state) {
+    case TDatFileState::Read:
+      // A file missing at the start gave the defaults.
+      return !SamePresetsBitForBit(atStart.settings.presets, now.settings.presets);
+    case TDatFileState::Missing:
+      return atStart.state != TDatFileState::Missing;
+    case TDatFileState::Unreadable:
+      break;
+  }
+  return true;  // nothing to compare: someone made it so
 }

@@ -2,8 +2,8 @@
 // buffer back over the exchange file.
 //
 // Neither answer reports a failure: a file that cannot be read leaves the defaults, a reply that
-// cannot be written anyhow has the request deleted where it exists (the host must not read its
-// own request back as the reply), and the run goes on. The reason is kept for LastFileError.
+// cannot be written anyhow has the request deleted or cut to "hq" (the host must not read its own
+// request back as the reply), and the run goes on. The reason is kept for LastFileError.
 #include <algorithm>
 #include <exception>
 #include <span>
@@ -45,25 +45,18 @@ void TJGdata::ParseLines(std::span<const std::u16string> lines) {
 }
 
 bool TJGdata::SaveTempFile(std::u16string_view fn) {
-  // The exchange file is the program's own and the host waits for the reply in it, so one its
-  // user made read-only gets the reply all the same.
-  constexpr bool kReplaceReadOnly = true;
-  platform::WriteResult written;
-  try {
-    if (t_MemN <= 0) {
-      const std::u16string quit[] = {u"hq"};
-      written = platform::SaveTextLines(fn, quit, MojiCode, kReplaceReadOnly);
-    } else {
-      const size_t count = std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-      written = platform::SaveTextLines(fn, std::span<const std::u16string>(t_Mem.data(), count),
-                                        MojiCode, kReplaceReadOnly);
-    }
-  } catch (const std::exception&) {
-    written = platform::WriteResult{platform::FileError::not_writable};
+  // The reply with nothing buffered, and what the file holds at the least when the reply cannot
+  // be written: the host must never read its own request back as the reply.
+  static const std::u16string quit[] = {u"hq"};
+  std::span<const std::u16string> lines(quit);
+  if (t_MemN > 0) {
+    lines = std::span<const std::u16string>(t_Mem.data(),
+                                            std::min(static_cast<size_t>(t_MemN), t_Mem.size()));
   }
-  lastFileError_ = written.ec;
-  // The host must not read a stale or partial reply as if it were ours.
-  if (!written && CheckFileExists(fn)) TryDeleteFile(fn);
+  // The exchange file is the program's own and the host waits for the reply in it, so one its
+  // user made read-only gets the reply all the same; one that cannot be replaced is rewritten in
+  // place, else deleted, else cut to "hq".
+  lastFileError_ = platform::SaveReplyLines(fn, lines, MojiCode, quit).ec;
   return false;
 }
 

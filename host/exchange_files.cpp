@@ -3,12 +3,15 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "host/file_bytes.h"
 #include "host/host_error.h"
 #include "host/utf8.h"
 
 namespace host {
 
 std::unique_ptr<TJGdata> LoadExchangeFile(const std::filesystem::path& path) {
+  // The same refusal as every other input file of the tool, before the library is asked.
+  RequireRegularFile(path);
   auto data = std::make_unique<TJGdata>();
   data->OpenTempFile(PathToU16(path));
   const platform::FileError ec = data->LastFileError();
@@ -20,7 +23,7 @@ std::unique_ptr<TJGdata> LoadExchangeFile(const std::filesystem::path& path) {
       // (an image, an archive, a file picked by mistake).
       throw HostError(Quoted(path) + " is not a text file (it contains NUL bytes)");
     case platform::FileError::not_readable:
-      // The library reads regular files only; a device or a pipe it leaves alone.
+      // No permission, or the file was replaced by something else since it was checked.
       throw HostError("cannot read " + Quoted(path) +
                       ": not readable (no permission, or not a regular file)");
     default:

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/filebytes.h"
 
@@ -91,8 +93,9 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
   return true;
 }
 
-// Writes into the target itself, for a folder where no new file may be made; cut to the new
-// length. A failure half-way leaves it torn, which only the rename path can rule out.
+// Writes into the target itself, for a folder where no new file may be made. It is cut to
+// nothing first, so that a failure or a kill half-way leaves the start of the new bytes and never
+// a mixture with the old ones. Only the rename path can rule out a torn file.
 FileError WriteInPlace(const fs::path& target, std::string_view bytes) {
   HANDLE opened = INVALID_HANDLE_VALUE;
   RetriedWhileBusy([&] {
@@ -102,12 +105,82 @@ FileError WriteInPlace(const fs::path& target, std::string_view bytes) {
   });
   Handle h(opened);
   if (!h.valid()) return OpenError(target, GetLastError(), FileError::not_writable);
-  bool written = WriteAll(h.get(), bytes) && SetEndOfFile(h.get()) && FlushFileBuffers(h.get());
+  if (!SetEndOfFile(h.get())) return FileError::not_writable;  // at the start: cut to nothing
+  bool written = WriteAll(h.get(), bytes) && FlushFileBuffers(h.get());
   written = h.close() && written;
   return written ? FileError::ok : FileError::not_writable;
 }
 
+// The fallbacks for a reply that could not replace the target (ReplaceReplyFile): `why` is the
+// reason of that first failure, and what the result says. The read-only attribute is off.
+WriteResult ClearOldReply(const fs::path& target, std::optional<std::string_view> bytes,
+                          bool inPlaceAllowed, std::string_view lastResort, FileError why) {
+  if (bytes && inPlaceAllowed && WriteInPlace(target, *bytes) == FileError::ok) {
+    return {FileError::ok};
+  }
+  if (DeleteFileW(target.c_str())) return {why};
+  WriteInPlace(target, lastResort);
+  return {why};
+}
+
 }  // namespace
+
+namespace {
+
+// Text as bytes, for hashing.
+std::string BytesOf(std::wstring_view text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+// The installation's own identifier, made when Windows (or a Wine prefix) was set up; empty when
+// there is none. It lives in the 64-bit view of the registry, which a 32-bit program asks for.
+std::wstring MachineGuid() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
+    return {};
+  }
+  wchar_t value[128] = {};
+  DWORD type = 0;
+  DWORD size = sizeof(value) - sizeof(wchar_t);
+  const LONG read =
+      RegQueryValueExW(key, L"MachineGuid", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  if (read != ERROR_SUCCESS || type != REG_SZ) return {};
+  return value;
+}
+
+// Under Wine, the Unix folder of drive C: (the prefix, which has a Wine server of its own);
+// elsewhere empty.
+std::string WinePrefix() {
+  using UnixFileName = char*(CDECL*)(const wchar_t*);
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (kernel == nullptr) return {};
+  const auto unixFileName = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) return {};
+  char* folder = unixFileName(L"C:\\");
+  if (folder == nullptr) return {};
+  std::string text(folder);
+  HeapFree(GetProcessHeap(), 0, folder);
+  return text;
+}
+
+}  // namespace
+
+// The machine: its name with the installation's identifier (which clones of one system image may
+// share). Process ids are the machine's own, except under Wine, where each Wine server hands out
+// its own: there the prefix tells the server.
+WriterIdentity ReadThisWriter() {
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+  const std::wstring computer = GetComputerNameW(name, &length) ? std::wstring(name, length) : L"";
+  WriterIdentity identity;
+  identity.machine = MachinePart(IdentityHash(BytesOf(computer) + "\n" + BytesOf(MachineGuid())));
+  const std::string prefix = WinePrefix();
+  identity.space = prefix.empty() ? "0" : std::to_string(IdentityHash(prefix));
+  return identity;
+}
 
 bool ProcessRuns(unsigned long id) {
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
@@ -156,8 +229,8 @@ FileBytes ReadWholeFile(std::u16string_view path) {
   }
 }
 
-WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes,
-                                ReadOnlyTarget readOnly, const TemporaryNamer& nameFor) {
+WriteResult ReplaceUnderRules(std::u16string_view path, std::optional<std::string_view> bytes,
+                              const ReplaceRules& rules, const TemporaryNamer& nameFor) {
   try {
     const fs::path target = ToNativePath(path);
     if (target.filename().empty()) return {FileError::is_folder};  // "folder\" names a folder
@@ -166,16 +239,25 @@ WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {FileError::is_folder};
     const bool readOnlyTarget = exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnlyTarget) {
-      if (readOnly == ReadOnlyTarget::Keep) return {FileError::not_writable};
+      if (rules.readOnly == ReadOnlyTarget::Keep) return {FileError::not_writable};
       // The new file replaces the old one only once the old one may be written.
       if (!SetFileAttributesW(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
         return {FileError::not_writable};
       }
     }
-    const auto giveUp = [&](FileError why) {
+    // After a failure: a reply's fallbacks, or the target as it was.
+    const auto giveUp = [&](FileError why, bool inPlaceAllowed) {
+      if (rules.lastResort && exists) {
+        const WriteResult cleared =
+            ClearOldReply(target, bytes, inPlaceAllowed, *rules.lastResort, why);
+        if (cleared || GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+          return cleared;
+        }
+      }
       if (readOnlyTarget) SetFileAttributesW(target.c_str(), attributes);
       return WriteResult{why};
     };
+    if (!bytes) return giveUp(FileError::not_writable, false);
     RemoveStaleTemporaries(target);
     for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
       const fs::path temporary = nameFor(target, attempt);
@@ -186,12 +268,13 @@ WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
         // A folder where no new file may be made: the target itself may still be written.
         if (error == ERROR_ACCESS_DENIED && exists) {
-          const FileError inPlace = WriteInPlace(target, bytes);
-          return inPlace == FileError::ok ? WriteResult{} : giveUp(inPlace);
+          if (rules.lastResort) return giveUp(FileError::not_writable, true);
+          const FileError inPlace = WriteInPlace(target, *bytes);
+          return inPlace == FileError::ok ? WriteResult{} : giveUp(inPlace, false);
         }
-        return giveUp(OpenError(temporary, error, FileError::not_writable));
+        return giveUp(OpenError(temporary, error, FileError::not_writable), false);
       }
-      bool written = WriteAll(h.get(), bytes) && FlushFileBuffers(h.get());
+      bool written = WriteAll(h.get(), *bytes) && FlushFileBuffers(h.get());
       written = h.close() && written;
       written = written && RetriedWhileBusy([&] {
                   return MoveFileExW(temporary.c_str(), target.c_str(),
@@ -199,9 +282,9 @@ WriteResult ReplaceFileContents(std::u16string_view path, std::string_view bytes
                 });
       if (written) return {};
       DeleteFileW(temporary.c_str());
-      return giveUp(FileError::not_writable);
+      return giveUp(FileError::not_writable, false);
     }
-    return giveUp(FileError::not_writable);
+    return giveUp(FileError::not_writable, false);
   } catch (const std::invalid_argument&) {
     return {FileError::missing};  // a path that names no file
   } catch (...) {

@@ -3,6 +3,7 @@
 // so the whole text never exists a second time beside the lines.
 #include "platform/textfile.h"
 
+#include <exception>
 #include <new>
 #include <optional>
 
@@ -200,34 +201,60 @@ FileError RegularFileStatus(std::u16string_view path) {
   return detail::RegularFileStatus(path);
 }
 
+namespace {
+
+// Every line followed by CR LF, in UTF-8 after its mark or in the legacy code page.
+std::string EncodeLines(std::span<const std::u16string> lines, bool utf8Bom) {
+  std::size_t units = 0;
+  for (const std::u16string& line : lines) units += line.size() + 2;
+  std::string bytes;
+  if (utf8Bom) {
+    bytes.reserve(3 + units + units / 2);
+    bytes = "\xEF\xBB\xBF";
+    for (const std::u16string& line : lines) {
+      detail::AppendUtf8Encoded(line, bytes);
+      bytes += "\r\n";
+    }
+    return bytes;
+  }
+  // Joined first and converted in one call, which also keeps a stateful code page's shift state
+  // right across the line ends.
+  std::u16string text;
+  text.reserve(units);
+  for (const std::u16string& line : lines) {
+    text += line;
+    text += u"\r\n";
+  }
+  return EncodeLegacy(text);
+}
+
+}  // namespace
+
 WriteResult SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines,
                           bool utf8Bom, bool replaceReadOnly) {
   try {
-    std::size_t units = 0;
-    for (const std::u16string& line : lines) units += line.size() + 2;
-    std::string bytes;
-    if (utf8Bom) {
-      bytes.reserve(3 + units + units / 2);
-      bytes = "\xEF\xBB\xBF";
-      for (const std::u16string& line : lines) {
-        detail::AppendUtf8Encoded(line, bytes);
-        bytes += "\r\n";
-      }
-    } else {
-      // Joined first and converted in one call, which also keeps a stateful code page's shift
-      // state right across the line ends.
-      std::u16string text;
-      text.reserve(units);
-      for (const std::u16string& line : lines) {
-        text += line;
-        text += u"\r\n";
-      }
-      bytes = EncodeLegacy(text);
-    }
+    const std::string bytes = EncodeLines(lines, utf8Bom);
     return detail::ReplaceFileContents(
         path, bytes,
         replaceReadOnly ? detail::ReadOnlyTarget::Replace : detail::ReadOnlyTarget::Keep);
   } catch (const std::bad_alloc&) {
+    return {FileError::not_writable};
+  }
+}
+
+WriteResult SaveReplyLines(std::u16string_view path, std::span<const std::u16string> lines,
+                           bool utf8Bom, std::span<const std::u16string> lastResort) {
+  try {
+    const std::string fallback = EncodeLines(lastResort, utf8Bom);
+    std::optional<std::string> bytes;
+    try {
+      bytes = EncodeLines(lines, utf8Bom);
+    } catch (const std::exception&) {
+      // Too large to put together (out of memory): the old content still must not stay.
+    }
+    return detail::ReplaceReplyFile(
+        path, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, fallback);
+  } catch (const std::exception&) {
     return {FileError::not_writable};
   }
 }

@@ -51,6 +51,14 @@ FileError RegularFileStatus(std::u16string_view path);
 WriteResult SaveTextLines(std::u16string_view path, std::span<const std::u16string> lines,
                           bool utf8Bom, bool replaceReadOnly = false);
 
+// Saves lines that their reader takes for the new content whatever the file holds (the exchange
+// file, which the host reads back as the reply), so the file never keeps its old content: where
+// the lines cannot replace it, it is rewritten in place, else deleted, else cut to `lastResort`
+// alone (ReplaceReplyFile in filebytes.h). `lastResort` is written like the lines, in the same
+// encoding. Tests false, with the reason, when the lines were not written.
+WriteResult SaveReplyLines(std::u16string_view path, std::span<const std::u16string> lines,
+                           bool utf8Bom, std::span<const std::u16string> lastResort);
+
 // The legacy code page conversions on their own, for callers that deal in bytes.
 std::u16string DecodeLegacy(std::string_view bytes);
 std::string EncodeLegacy(std::u16string_view text);

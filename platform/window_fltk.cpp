@@ -34,6 +34,7 @@
 #include "platform/unicode.h"
 #include "platform/window.h"
 #include "platform/window_module.h"
+#include "platform/x_display_probe.h"
 
 namespace platform {
 namespace {
@@ -473,14 +474,27 @@ class FltkWindow final : public Window {
   bool minimized_ = false;
 };
 
-// A busy X server now and then refuses a connection that it accepts a moment later, so the
-// display is tried for about two seconds before the dialog is given up.
-Display* OpenDisplayPatiently() {
+// A busy X server now and then refuses a connection that it accepts a moment later, so a refused
+// display is tried again for about two seconds before the dialog is given up. Each try asks the
+// server first (Xlib itself would wait for ever on one that accepts and never answers), and a
+// silent one is given up once five seconds have passed since the first try.
+struct OpenedDisplay {
+  Display* display = nullptr;
+  bool silent = false;  // no display: the server accepted the connection but never answered
+};
+
+OpenedDisplay OpenDisplayPatiently(const char* name) {
   using namespace std::chrono_literals;
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  const auto start = std::chrono::steady_clock::now();
+  const auto retryEnd = start + 2s;
+  const auto answerEnd = start + 5s;
   for (;;) {
-    if (Display* display = XOpenDisplay(nullptr)) return display;
-    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+    const DisplayAnswer answer = ProbeXDisplay(name, answerEnd);
+    if (answer == DisplayAnswer::Silent) return {nullptr, true};
+    if (answer != DisplayAnswer::Refused) {
+      if (Display* display = XOpenDisplay(nullptr)) return {display, false};
+    }
+    if (std::chrono::steady_clock::now() >= retryEnd) return {};
     std::this_thread::sleep_for(100ms);
   }
 }
@@ -498,13 +512,14 @@ std::unique_ptr<Window> CreateFltkDialogWindow(WindowEvents& events, std::u16str
     ReportNoDialog("DISPLAY is not set");
     return programHost.createHeadlessWindow(events);
   }
-  Display* display = OpenDisplayPatiently();
-  if (display == nullptr) {
-    ReportNoDialog("cannot open the X display \"" + std::string(name) + "\"");
+  const OpenedDisplay opened = OpenDisplayPatiently(name);
+  if (opened.display == nullptr) {
+    ReportNoDialog(opened.silent ? "the X display \"" + std::string(name) + "\" does not answer"
+                                 : "cannot open the X display \"" + std::string(name) + "\"");
     return programHost.createHeadlessWindow(events);
   }
-  fl_open_display(display);
-  return std::make_unique<FltkWindow>(events, caption, ScreenScale(display));
+  fl_open_display(opened.display);
+  return std::make_unique<FltkWindow>(events, caption, ScreenScale(opened.display));
 }
 
 }  // namespace

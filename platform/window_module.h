@@ -12,12 +12,16 @@
 namespace platform {
 
 // The module's file name; it is looked for beside the program (the build tree), then in the
-// install tree's library folders: ../lib/specline/ and ../lib/ from the program's folder.
+// install tree's library folders: ../lib/specline/ and ../lib/ from the program's folder. A place
+// whose module another user could have put or changed (a module or folder owned by someone other
+// than root or the program's owner, or writable by everyone; a symbolic link) is passed over with
+// one line on standard error.
 inline constexpr std::string_view kDialogModuleFile = "specline-dialog.so";
 
 // The real preset dialog, from the module, loaded on first use and kept to the end of the process.
-// When the module cannot be loaded, says so on standard error and throws: dialog mode then ends
-// without touching any file, rather than pass off a dialog that never appeared as one closed.
+// When the module cannot be loaded (none found, or the first one that may be used is broken or
+// cut short), says so on standard error and throws: dialog mode then ends without touching any
+// file, rather than pass off a dialog that never appeared as one closed.
 std::unique_ptr<Window> CreateModuleDialogWindow(WindowEvents& events, std::u16string_view caption);
 
 // What the program lends the module: its own Escape query to install while the dialog is open,

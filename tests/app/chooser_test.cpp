@@ -139,6 +139,25 @@ INSTANTIATE_TEST_SUITE_P(Closings, ChooserClosed,
                                            ClosingCase{"CancelUtf8", true, "\xEF\xBB\xBF"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Another run's OK while the chooser is open stands: Cancel keeps its presets, with the
+// chooser's own window position, as a dialog closed without OK does.
+TEST_F(Chooser, CancelKeepsAnotherRunsOk) {
+  WriteBytes(exchange, kRequest);
+  WriteBytes(settings, Settings());
+  std::string theirs = Settings();
+  theirs.replace(theirs.find("\r\n2\r\n"), 5, "\r\n9\r\n");  // they checked preset 9
+  const std::string other = theirs;
+  Run({u"2", u"choose"}, [&other, this](ScriptedWindow& w, platform::WindowEvents& events) {
+    w.MoveTo(300, 200);
+    WriteBytes(settings, other);
+    events.OnCancel();
+  });
+  std::string expected = theirs;
+  expected.replace(expected.find("50\r\n50"), 6, "300\r\n200");
+  EXPECT_EQ(ReadBytes(settings), expected);
+  EXPECT_EQ(ReadBytes(exchange), "hq\r\n");
+}
+
 TEST_F(Chooser, WithoutARealWindowEmptyReplyAndTheSettingsFileUntouched) {
   WriteBytes(exchange, kRequest);
   const std::string odd = scratch::CrLfLines({"7", "8", "3"});  // a short file, as a user left it

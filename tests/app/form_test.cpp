@@ -12,8 +12,8 @@
 #include "app/preview.h"
 #include "platform/dialog_layout.h"
 #include "support/MyFunc.h"
+#include "tests/app/form_run.h"
 #include "tests/app/scratch.h"
-#include "tests/app/scripted_window.h"
 #include "tests/common/test_files.h"
 
 namespace {
@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 
-std::string Data(const char* name) {
-  return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
-}
+using form_run::Data;
 
 // ---- Run mode ----------------------------------------------------------------------------------
 
@@ -59,34 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A run in a scratch folder -----------------------------------------------------------------
 
-class FormRun : public ::testing::Test {
- protected:
-  specline_test::TestFolder folder;
-  fs::path exchange = folder / "JWC_TEMP.TXT";
-  fs::path settings = folder / "specline.dat";
-
-  // Runs TForm1 as the program "specline" in the scratch folder. In dialog mode the window is a
-  // scripted one that plays `script`; batch runs must not ask for it.
-  void Run(std::vector<std::u16string> args, ScriptedWindow::Script script = nullptr,
-           std::set<std::u16string> missing = {}) {
-    dialogRequested = false;
-    form = std::make_unique<TForm1>(
-        (folder.path() / "specline").u16string(), std::move(args),
-        [&, script, missing](platform::WindowEvents& events, std::u16string_view caption) {
-          dialogRequested = true;
-          dialogCaption = std::u16string(caption);
-          auto window = std::make_unique<ScriptedWindow>(events, script, missing);
-          dialog = window.get();
-          return window;
-        });
-    form->Run();
-  }
-
-  std::unique_ptr<TForm1> form;
-  bool dialogRequested = false;
-  std::u16string dialogCaption;
-  ScriptedWindow* dialog = nullptr;  // valid while `form` lives
-};
+using form_run::FormRun;
 
 TEST_F(FormRun, OneSegmentModeDrawsTheFirstSegmentOnly) {
   WriteBytes(exchange, Data("request_five.txt"));

@@ -1,7 +1,8 @@
 // The program killed at any moment of a run that writes a large reply and the settings file:
 // each file is always the old one or the new one, never torn, and a scratch file that a killed
-// run left behind is cleared away by the next run in that folder.
+// run left behind is cleared away by a later run in that folder, once it is surely a leftover.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,10 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/filebytes.h"
 #include "platform/program_path.h"
 #include "tests/common/test_files.h"
 
@@ -64,6 +67,11 @@ bool RunAndKill(const fs::path& program, std::chrono::microseconds delay) {
   }
   waitpid(pid, &status, 0);
   return WIFEXITED(status);
+}
+
+// Sets a file's last write back by two hours.
+void MakeOld(const fs::path& file) {
+  fs::last_write_time(file, fs::file_time_type::clock::now() - 2h);
 }
 
 std::vector<fs::path> ScratchFiles(const fs::path& folder) {
@@ -118,41 +126,116 @@ TEST(KilledRun, FilesAreOldOrNewNeverTorn) {
   RecordProperty("new_replies", newReplies);
   RecordProperty("scratch_files_seen", leftBehind);
 
-  // A run that ends by itself leaves nothing of the killed ones behind.
+  // A scratch file may be a slow run's for a while. Once old enough, a run that ends by itself
+  // leaves nothing of the killed ones behind.
+  for (const fs::path& leftover : ScratchFiles(folder.path())) MakeOld(leftover);
   WriteBytes(exchange, request);
   ASSERT_TRUE(RunAndKill(program, -1us));
   EXPECT_EQ(ReadBytes(exchange), reply);
   EXPECT_EQ(ScratchFiles(folder.path()), std::vector<fs::path>{});
 }
 
-// A scratch file that a killed run left behind is removed by the next run; one that only looks
-// alike, or that belongs to a process still running, stays.
+// A process id that is free: a child that has ended and been waited for.
+std::string DeadProcess() {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  return std::to_string(gone);
+}
+
+// "<machine>-<namespace>-" of the scratch files that processes of this machine and PID namespace
+// make.
+std::string Here() {
+  const platform::detail::WriterIdentity& me = platform::detail::ThisWriter();
+  return me.machine + "-" + me.space + "-";
+}
+
+// A scratch file that a killed run left behind is removed by the next run once it is an hour
+// old; one that only looks alike, that belongs to a process still running or to a process of
+// another PID namespace, or that is younger, stays.
 TEST(KilledRun, OnlyOurOwnDeadScratchFilesAreRemoved) {
   specline_test::TestFolder folder(u"specline-leftover");
   const fs::path program = folder / "specline";
   fs::copy_file(fs::path(FolderOf(ProgramFullPath())) / "specline", program);
   WriteBytes(folder / "JWC_TEMP.TXT", Data("request_five.txt"));
 
-  // A process id that is free: a child that has ended and been waited for.
-  pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  waitpid(gone, nullptr, 0);
-  const std::string dead = std::to_string(gone);
+  const std::string dead = DeadProcess();
   const std::string alive = std::to_string(getpid());
-  const std::vector<std::string> removed = {"JWC_TEMP.TXT." + dead + "-0-123456.tmp",
-                                            "specline.dat." + dead + "-3-7.tmp"};
+  const platform::detail::WriterIdentity& me = platform::detail::ThisWriter();
+  const std::string otherNamespace = me.machine + "-" + std::to_string(std::stoull(me.space) + 1);
+  const std::vector<std::string> removed = {"JWC_TEMP.TXT." + Here() + dead + "-0-123456.tmp",
+                                            "specline.dat." + Here() + dead + "-3-7.tmp"};
   const std::vector<std::string> kept = {
-      "JWC_TEMP.TXT." + alive + "-0-123456.tmp",  // a run still going
-      "JWC_TEMP.TXT.backup.tmp",                  // not a name we make
-      "JWC_TEMP.TXT." + dead + "-0-12x.tmp",
-      "other.txt." + dead + "-0-1.tmp",  // not one of our two files
+      "JWC_TEMP.TXT." + Here() + alive + "-0-123456.tmp",  // a run still going
+      "JWC_TEMP.TXT." + otherNamespace + "-" + dead + "-0-1.tmp",
+      "JWC_TEMP.TXT." + dead + "-0-123456.tmp",  // the older form, which tells no namespace
+      "JWC_TEMP.TXT.backup.tmp",                 // not a name we make
+      "JWC_TEMP.TXT." + Here() + dead + "-0-12x.tmp",
+      "other.txt." + Here() + dead + "-0-1.tmp",  // not one of our two files
   };
+  const std::string young = "JWC_TEMP.TXT." + Here() + dead + "-1-1.tmp";
   for (const std::string& name : removed) WriteBytes(folder / name, "piece");
   for (const std::string& name : kept) WriteBytes(folder / name, "piece");
+  WriteBytes(folder / young, "piece");
+  for (const std::string& name : removed) MakeOld(folder / name);
+  for (const std::string& name : kept) MakeOld(folder / name);
 
   ASSERT_TRUE(RunAndKill(program, -1us));
   for (const std::string& name : removed) EXPECT_FALSE(fs::exists(folder / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_TRUE(fs::exists(folder / young));
+}
+
+// Runs the program as the child's first process in a PID namespace of its own, as a container
+// would; nothing when the namespace cannot be made.
+std::optional<bool> RunInOwnPidNamespace(const fs::path& program) {
+  int ready[2];
+  if (pipe(ready) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    const char made = unshare(CLONE_NEWPID) == 0 ? 1 : 0;
+    if (write(ready[1], &made, 1) != 1 || made == 0) _exit(2);
+    _exit(RunAndKill(program, -1us) ? 0 : 1);
+  }
+  close(ready[1]);
+  char made = 0;
+  const bool told = read(ready[0], &made, 1) == 1;
+  close(ready[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!told || made == 0) return std::nullopt;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A run in another PID namespace (a container sharing the folder) cannot tell whether the
+// writers of this namespace still run: the process ids in their scratch files mean nothing there.
+// It keeps them, even a slow live writer's old one; a run here removes only the dead one's.
+TEST(KilledRun, RunInAnotherPidNamespaceKeepsThisOnesScratchFiles) {
+  specline_test::TestFolder folder(u"specline-namespace");
+  const fs::path program = folder / "specline";
+  fs::copy_file(fs::path(FolderOf(ProgramFullPath())) / "specline", program);
+  const fs::path exchange = folder / "JWC_TEMP.TXT";
+  WriteBytes(exchange, Data("request_five.txt"));
+  // This test process stands for a live writer, named as it names its scratch files.
+  const fs::path live = platform::detail::TemporaryNameFor(exchange, 0);
+  const fs::path dead = folder / ("JWC_TEMP.TXT." + Here() + DeadProcess() + "-0-1.tmp");
+  for (const fs::path& file : {live, dead}) {
+    WriteBytes(file, "piece");
+    MakeOld(file);
+  }
+
+  const std::optional<bool> finished = RunInOwnPidNamespace(program);
+  if (!finished) GTEST_SKIP() << "no PID namespace could be made (needs root or a user namespace)";
+  EXPECT_TRUE(*finished);
+  EXPECT_NE(ReadBytes(exchange), Data("request_five.txt"));  // the reply was written
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(dead));
+
+  WriteBytes(exchange, Data("request_five.txt"));
+  ASSERT_TRUE(RunAndKill(program, -1us));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(fs::exists(dead));
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 
 namespace {
 
-ProgramRun Run(const ProgramUser* user, const std::filesystem::path& program,
-               const std::vector<std::u16string>& args, const std::filesystem::path& workingFolder,
-               const std::vector<EnvironmentChange>& changes, std::chrono::milliseconds timeLimit) {
+pid_t Start(const ProgramUser* user, const std::filesystem::path& program,
+            const std::vector<std::u16string>& args, const std::filesystem::path& workingFolder,
+            const std::vector<EnvironmentChange>& changes) {
   // Everything the child needs is built before fork: only async-signal-safe calls after it.
   std::vector<std::string> argStrings{program.string()};
   for (const std::u16string& arg : args) argStrings.push_back(std::filesystem::path(arg).string());
@@ -110,8 +110,8 @@ ProgramRun Run(const ProgramUser* user, const std::filesystem::path& program,
   const std::string folder = workingFolder.string();
 
   const pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
+  if (pid <= 0) {
+    if (pid < 0) return -1;
     if (user != nullptr &&
         (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
       _exit(126);
@@ -119,7 +119,19 @@ ProgramRun Run(const ProgramUser* user, const std::filesystem::path& program,
     if (chdir(folder.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  return pid;
+}
 
+ProgramRun Run(const ProgramUser* user, const std::filesystem::path& program,
+               const std::vector<std::u16string>& args, const std::filesystem::path& workingFolder,
+               const std::vector<EnvironmentChange>& changes, std::chrono::milliseconds timeLimit) {
+  return WaitForProgram(Start(user, program, args, workingFolder, changes), timeLimit);
+}
+
+}  // namespace
+
+ProgramRun WaitForProgram(int pid, std::chrono::milliseconds timeLimit) {
+  if (pid <= 0) return {};
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
   ProgramRun run;
   for (;;) {
@@ -140,13 +152,18 @@ ProgramRun Run(const ProgramUser* user, const std::filesystem::path& program,
   }
 }
 
-}  // namespace
-
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::u16string>& args,
                       const std::filesystem::path& workingFolder,
                       const std::vector<EnvironmentChange>& changes,
                       std::chrono::milliseconds timeLimit) {
   return Run(nullptr, program, args, workingFolder, changes, timeLimit);
+}
+
+int StartProgram(const ProgramUser* user, const std::filesystem::path& program,
+                 const std::vector<std::u16string>& args,
+                 const std::filesystem::path& workingFolder,
+                 const std::vector<EnvironmentChange>& changes) {
+  return Start(user, program, args, workingFolder, changes);
 }
 
 ProgramRun RunProgramAs(const ProgramUser& user, const std::filesystem::path& program,

@@ -39,4 +39,13 @@ ProgramRun RunProgramAs(const ProgramUser& user, const std::filesystem::path& pr
                         const std::filesystem::path& workingFolder,
                         const std::vector<EnvironmentChange>& changes = {},
                         std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
+
+// RunProgram (RunProgramAs with `user`) in two halves, for a test that acts while the program
+// runs (stops and continues it, say): the start gives the process id, or -1 when there is no
+// process; the wait is the rest of RunProgram, time limit and all.
+int StartProgram(const ProgramUser* user, const std::filesystem::path& program,
+                 const std::vector<std::u16string>& args,
+                 const std::filesystem::path& workingFolder,
+                 const std::vector<EnvironmentChange>& changes = {});
+ProgramRun WaitForProgram(int pid, std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
 #endif

@@ -1,6 +1,7 @@
 // A stand-in for the real dialog: controls kept in memory (the headless window's), a person's
 // actions played by a script once the window is "on the screen", and controls that can be left
-// out to see that the dialog logic skips them.
+// out to see that the dialog logic skips them. Also stands in for a batch run's window, to act
+// between its show and its close.
 #pragma once
 
 #include <functional>
@@ -44,6 +45,7 @@ class ScriptedWindow final : public platform::Window {
     if (closed_) return;
     closed_ = true;
     ++closeCount;
+    if (beforeClose) beforeClose();
     events_.OnClose();
   }
 
@@ -72,6 +74,9 @@ class ScriptedWindow final : public platform::Window {
 
   bool appeared = false;  // the window got past its show event
   int closeCount = 0;
+  // Runs when the window closes, before its close event: what happens meanwhile elsewhere (another
+  // run storing its settings), also in a batch run, which closes inside its show event.
+  std::function<void()> beforeClose;
 
  private:
   struct IgnoredEvents final : platform::WindowEvents {

@@ -240,4 +240,23 @@ TEST_F(OrdinaryUserRun, FolderThatMayNotBeWrittenStillGetsBothFiles) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
 }
 
+// A read-only exchange file of the user's in a folder the user may not write: it can be neither
+// replaced nor deleted, so it is made writable again for its owner and the reply is written in
+// place; the host must never read its own request back as the reply. A read-only settings file
+// stays as its user made it.
+TEST_F(OrdinaryUserRun, ReadOnlyExchangeFileInAFolderThatMayNotBeWrittenGetsTheReply) {
+  constexpr fs::perms kReadOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  Place(exchange, Data("request_five.txt"), kReadOnly);
+  Place(settings, Data("plain_path.dat"), kReadOnly);
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  RunPolyline();
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  ExpectFile(exchange, FileAfter{CrLfLines({"lg2", "ly5", "lc3", "lt2", "lw4", "0 0 10 0",
+                                            "10 0 10 10", "10 10 0 10", "0 10 0 20"}),
+                                 kReadOnly | fs::perms::owner_write});
+  ExpectFile(settings, FileAfter{Data("plain_path.dat"), kReadOnly});
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+}
+
 }  // namespace

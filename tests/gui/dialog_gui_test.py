@@ -9,6 +9,8 @@ an exchange file, started in dialog mode (no argument), found by its title, clic
 and closed by OK, Enter, Escape or the title bar's close request. Afterwards the settings file must
 hold exactly the hand-worked lines below (UTF-8 with byte-order mark, CR LF after every line) and
 the exchange file must be byte for byte as it was. Every dialog is photographed into DIR.
+two_dialogs starts a second run in the first one's folder while the first is still open; each
+dialog is then told apart by its window (under Windows, by a point inside it).
 
 Nothing waits a fixed time: every step waits, within a generous limit, for what it needs.
   - The window: mapped, the keyboard reaching it (no window manager runs, so the X keyboard focus
@@ -27,7 +29,8 @@ No window manager runs under plain Xvfb: the close request of the title bar is s
 WM_DELETE_WINDOW client message that a window manager would send, through libX11 (ctypes).
 
 Two cases need no display of their own: no_display runs the program with DISPLAY naming a display
-nobody serves (and with none), display_retry (Linux) serves one that refuses the first connections.
+nobody serves, one that never answers (and with none), display_retry (Linux) serves one that
+refuses the first connections.
 """
 import argparse
 import ctypes
@@ -101,12 +104,13 @@ FIRST_USE = settings_lines(50, 50, 1, [DEFAULT_ROW] * 12)
 
 # Prepared without byte-order mark and with LF only: what is written back is always the program's
 # own form.
-PREPARED = settings_lines(120, 80, 1, [
+PREPARED_ROWS = [
     (0, "10", "10"),
     (1, "5", "2"),
     (2, "7.5", "0.333333333333333"),
     (3, "4", "4"),
-] + [DEFAULT_ROW] * 8)
+] + [DEFAULT_ROW] * 8
+PREPARED = settings_lines(120, 80, 1, PREPARED_ROWS)
 PREPARED_ODD = settings_lines(60, 70, 0, [
     (20, "10", "10"),      # a pattern index the list does not have
     (14, "0", "12.25"),    # a pitch of 0 (stored so by an earlier garbled file)
@@ -382,11 +386,14 @@ class Win32Dialog:
 
     def __init__(self, runner, query):
         self.command = [runner, query, TITLE] if runner else [query, TITLE]
+        self.at = None  # a point on the screen inside this dialog, once known
 
     def read(self):
-        """None while there is no such window; else a dict of the controls."""
+        """None while there is no such window; else a dict of the controls. With two dialogs on
+        the screen, the one at self.at."""
+        command = self.command + (["--at", *map(str, self.at)] if self.at else [])
         try:
-            done = subprocess.run(self.command, capture_output=True, timeout=120)
+            done = subprocess.run(command, capture_output=True, timeout=120)
         except subprocess.TimeoutExpired:
             raise Failure("dialog_query.exe took more than 120 s")
         if done.returncode == 2:
@@ -436,16 +443,21 @@ class Win32Dialog:
 
 
 class Dialog:
-    """One run of the program in dialog mode, in its own scratch folder."""
+    """One run of the program in dialog mode, in its own scratch folder, or in the folder of
+    another run that is still open (`beside`): the same program and the same settings file."""
 
-    def __init__(self, args, layout, name, x11):
+    def __init__(self, args, layout, name, x11, beside=None):
         self.args, self.layout, self.name, self.x11 = args, layout, name, x11
         self.win32 = Win32Dialog(args.runner, args.query) if args.query else None
-        self.folder = os.path.join(args.out, f"scratch-{args.tag}-{name}")
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(self.folder)
-        self.program = os.path.join(self.folder, os.path.basename(args.program))
-        shutil.copy2(args.program, self.program)
+        self.others = {beside.window} if beside else set()  # windows that are not this one's
+        if beside:
+            self.folder, self.program = beside.folder, beside.program
+        else:
+            self.folder = os.path.join(args.out, f"scratch-{args.tag}-{name}")
+            shutil.rmtree(self.folder, ignore_errors=True)
+            os.makedirs(self.folder)
+            self.program = os.path.join(self.folder, os.path.basename(args.program))
+            shutil.copy2(args.program, self.program)
         self.settings = os.path.splitext(self.program)[0] + ".dat"
         self.exchange = os.path.join(self.folder, "JWC_TEMP.TXT")
         self.process = None
@@ -465,7 +477,7 @@ class Dialog:
         window, found by its title."""
         command = [self.program] if not self.args.runner else [self.args.runner, self.program]
         command += list(arguments)
-        self.log = open(os.path.join(self.folder, "program.log"), "wb")
+        self.log = open(os.path.join(self.folder, f"program-{self.name}.log"), "wb")
         # A session of its own: the whole process group is ended if the test fails.
         self.process = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT,
@@ -479,6 +491,8 @@ class Dialog:
         self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
         print(f"{self.name}: window {self.window} at {self.x},{self.y} size "
               f"{self.width}x{self.height}")
+        if self.win32:
+            self.win32.at = (self.x + self.width // 2, self.y + self.height // 2)
         if (self.width, self.height) != (self.layout["kClientWidth"], self.layout["kClientHeight"]):
             raise Failure(f"the dialog's client area is {self.width}x{self.height}, expected "
                           f"{self.layout['kClientWidth']}x{self.layout['kClientHeight']}")
@@ -501,7 +515,8 @@ class Dialog:
             # locale, so the candidates' names are compared here.
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tavo"],
                                    capture_output=True, text=True, timeout=30)
-            ids = [i for i in found.stdout.split() if window_name(i) == title]
+            ids = [i for i in found.stdout.split()
+                   if int(i) not in self.others and window_name(i) == title]
             if ids:
                 if len(ids) > 1:
                     raise Failure(f"{len(ids)} windows titled {title} on the display; another "
@@ -648,6 +663,11 @@ class Dialog:
 
     def click_ok(self):
         self.click(self.layout["kOkLeft"] + self.layout["kOkWidth"] // 2,
+                   self.layout["kPanel1Height"] + self.layout["kButtonTop"]
+                   + self.layout["kButtonHeight"] // 2)
+
+    def click_cancel(self):
+        self.click(self.layout["kCancelLeft"] + self.layout["kCancelWidth"] // 2,
                    self.layout["kPanel1Height"] + self.layout["kButtonTop"]
                    + self.layout["kButtonHeight"] // 2)
 
@@ -897,6 +917,39 @@ def case_paper_units(d):
         raise Failure("the heading beside the unit label differs between the two runs")
 
 
+def case_two_dialogs(d):
+    """Two dialogs on one settings file, as two users of a shared program folder (or one user
+    twice) may have them. B chooses preset 3, types pitch 77 and presses OK; then A is cancelled.
+    B's presets stay, with A's window position: A's Cancel stores nothing of its own."""
+    d.prepare(prepared_text(PREPARED), EXCHANGE_PLAIN)
+    d.start()
+    # B opens beside A, not over it: the file names another window position, and nothing else
+    # (the window position is no preset: A's Cancel takes no notice of it).
+    with open(d.settings, "wb") as f:
+        f.write(prepared_text(settings_lines(120, 500, 1, PREPARED_ROWS)))
+    b = Dialog(d.args, d.layout, f"{d.name}-b", d.x11, beside=d)
+    stored_by_b = [list(row) for row in PREPARED_ROWS]
+    stored_by_b[2][1] = "77"
+    stored_by_b = [tuple(row) for row in stored_by_b]
+    try:
+        b.exchange_before = d.exchange_before
+        b.start()
+        b.click_radio(3)
+        b.type_into(3, "pitch", "77")
+        b.screenshot("two-dialogs-b")
+        b.click_ok()
+        b.wait_for_exit()
+        b.check_files(settings_lines(120, 500, 3, stored_by_b))
+    finally:
+        b.stop()
+    if d.process.poll() is not None:
+        raise Failure("dialog A ended when dialog B closed")
+    d.screenshot("two-dialogs-a")
+    d.click_cancel()
+    d.wait_for_exit()
+    d.check_files(settings_lines(120, 80, 3, stored_by_b))
+
+
 # --- X displays of the test's own ------------------------------------------------------------
 class FreeDisplay:
     """A display number nobody serves, held for the test: its lock file keeps X servers away, and
@@ -994,16 +1047,26 @@ class RefusingDisplay(FreeDisplay):
             pass
 
 
+class SilentDisplay(FreeDisplay):
+    """A display that accepts every connection and never says a word: the connections wait in
+    the socket's queue, never taken."""
+
+    def __init__(self):
+        super().__init__()
+        self.socket.listen(8)
+
+
 def case_display_retry(d):
     """The display refuses the program's first two connections: the program tries again, shows
-    its dialog and says nothing about a missing display."""
+    its dialog and says nothing about a missing display. Each try asks the display on a
+    connection of its own before Xlib opens it, so the try that succeeds passes two."""
     display = RefusingDisplay(os.environ["DISPLAY"], refusals=2)
     try:
         d.prepare(None, EXCHANGE_PLAIN)
         d.start({"DISPLAY": display.name})
-        if display.refused != 2 or display.passed != 1:
+        if display.refused != 2 or display.passed != 2:
             raise Failure(f"{display.refused} connections refused and {display.passed} passed, "
-                          "expected 2 and 1")
+                          "expected 2 and 2")
         d.key("Escape")
         d.wait_for_exit()
         d.check_files(FIRST_USE)
@@ -1015,26 +1078,41 @@ def case_display_retry(d):
         raise Failure(f"the program wrote {said!r}, expected nothing")
 
 
+# How long dialog mode may take to give up a display that never answers: it allows itself five
+# seconds; the rest is slack for a loaded machine. Only a hang exceeds it.
+SILENT_DISPLAY_LIMIT = 30
+
+
 def case_no_display(args):
     """Without a display dialog mode cannot show its dialog: it says so in one line on standard
     error, ends with exit code 0 and saves the settings file as always. Batch runs, which never
-    open a display, say nothing."""
+    open a display, say nothing. A display that accepts the connection and never answers is given
+    up the same way, instead of waiting for it for ever."""
     nobody = FreeDisplay()
+    silent = None
     try:
+        silent = SilentDisplay()
         cases = [
-            # (name, DISPLAY or None for none, arguments, lines expected on standard error)
-            ("dialog-unserved", nobody.name, [], 1),
-            ("dialog-unset", None, [], 1),
-            ("batch1-unserved", nobody.name, ["1"], 0),
-            ("batch2-unset", None, ["2"], 0),
+            # (name, DISPLAY or None for none, arguments, lines expected on standard error,
+            #  what the line says, time limit)
+            ("dialog-unserved", nobody.name, [], 1, "cannot open", EXIT_TIMEOUT),
+            ("dialog-unset", None, [], 1, "DISPLAY is not set", EXIT_TIMEOUT),
+            ("batch1-unserved", nobody.name, ["1"], 0, None, EXIT_TIMEOUT),
+            ("batch2-unset", None, ["2"], 0, None, EXIT_TIMEOUT),
         ]
-        for name, display, arguments, lines in cases:
-            run_without_dialog(args, name, display, arguments, lines)
+        if not args.runner:
+            # (Wine opens the display itself, at its start, before the program is asked)
+            cases.append(("dialog-silent", silent.name, [], 1, "does not answer",
+                          SILENT_DISPLAY_LIMIT))
+        for name, display, arguments, lines, says, limit in cases:
+            run_without_dialog(args, name, display, arguments, lines, says, limit)
     finally:
         nobody.close()
+        if silent:
+            silent.close()
 
 
-def run_without_dialog(args, name, display, arguments, lines):
+def run_without_dialog(args, name, display, arguments, lines, says, limit):
     folder = os.path.join(args.out, f"scratch-{args.tag}-no-display-{name}")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -1050,9 +1128,9 @@ def run_without_dialog(args, name, display, arguments, lines):
     command = ([args.runner] if args.runner else []) + [program] + arguments
     try:
         done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=EXIT_TIMEOUT)
+                              capture_output=True, timeout=limit)
     except subprocess.TimeoutExpired:
-        raise Failure(f"{name}: the program did not end within {EXIT_TIMEOUT} s")
+        raise Failure(f"{name}: the program did not end within {limit} s")
     said = done.stderr.decode(errors="replace")
     print(f"{name}: exit code {done.returncode}, standard error {said!r}")
     if done.returncode != 0:
@@ -1061,6 +1139,8 @@ def run_without_dialog(args, name, display, arguments, lines):
         raise Failure(f"{name}: standard error holds {said!r}, expected {lines} line(s)")
     if lines and display is not None and display not in said:
         raise Failure(f"{name}: the line does not name the display {display}: {said!r}")
+    if says is not None and says not in said:
+        raise Failure(f"{name}: the line does not say {says!r}: {said!r}")
     check_settings(settings, FIRST_USE)
     with open(exchange, "rb") as f:
         rewritten = f.read() != EXCHANGE_PLAIN
@@ -1079,6 +1159,7 @@ CASES = {
     "display_retry": case_display_retry,
     "paper_units": case_paper_units,
     "pattern_list": case_pattern_list,
+    "two_dialogs": case_two_dialogs,
     "no_display": None,  # needs no display: run by main() before the display is looked for
 }
 

@@ -17,7 +17,9 @@
 //                          EditN, Label1, LabelU, LabelM, Preview, OK, Cancel)
 //   dialog_query.exe CAPTION --dpi DPI    first sends the dialog WM_DPICHANGED for DPI (as when
 //                          the window moves to a screen of that resolution), then as --rects
-// Exit code 0; 2 when no window has that caption.
+//   ... --at X Y           with more than one dialog on the screen: the one whose window holds
+//                          the screen point X, Y
+// Exit code 0; 2 when no window has that caption (there).
 #include <windows.h>
 
 #include <cstdio>
@@ -115,7 +117,6 @@ void Print(const std::string& line) {
             nullptr);
 }
 
-
 // The place of a child in the dialog's client area.
 RECT ClientRect(HWND dialog, HWND child) {
   RECT rect;
@@ -158,19 +159,58 @@ bool SendDpiChanged(HWND dialog, int dpi) {
   return sent;
 }
 
+// The top-level window with the caption whose frame holds the point.
+struct Search {
+  const wchar_t* caption;
+  POINT point;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK TakeIfThere(HWND window, LPARAM lParam) {
+  auto& search = *reinterpret_cast<Search*>(lParam);
+  wchar_t caption[256] = {};
+  RECT frame;
+  if (IsWindowVisible(window) && GetWindowTextW(window, caption, 256) > 0 &&
+      lstrcmpW(caption, search.caption) == 0 && GetWindowRect(window, &frame) &&
+      PtInRect(&frame, search.point)) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND DialogAt(const wchar_t* caption, POINT point) {
+  Search search{caption, point};
+  EnumWindows(TakeIfThere, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  const bool rects = argc == 3 && lstrcmpW(argv[2], L"--rects") == 0;
-  const bool dpiChange = argc == 4 && lstrcmpW(argv[2], L"--dpi") == 0;
-  if (argc != 2 && !rects && !dpiChange) {
-    std::fputs("usage: dialog_query.exe CAPTION [--rects | --dpi DPI]\n", stderr);
+  bool rects = false, dpiChange = false, usage = argc < 2;
+  int dpi = 0;
+  std::optional<POINT> at;
+  for (int i = 2; i < argc && !usage; ++i) {
+    if (lstrcmpW(argv[i], L"--rects") == 0) {
+      rects = true;
+    } else if (lstrcmpW(argv[i], L"--dpi") == 0 && i + 1 < argc) {
+      dpiChange = true;
+      dpi = _wtoi(argv[++i]);
+    } else if (lstrcmpW(argv[i], L"--at") == 0 && i + 2 < argc) {
+      at = POINT{_wtoi(argv[i + 1]), _wtoi(argv[i + 2])};
+      i += 2;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage || (rects && dpiChange)) {
+    std::fputs("usage: dialog_query.exe CAPTION [--rects | --dpi DPI] [--at X Y]\n", stderr);
     return 1;
   }
-  HWND dialog = FindWindowW(nullptr, argv[1]);
+  HWND dialog = at ? DialogAt(argv[1], *at) : FindWindowW(nullptr, argv[1]);
   if (dialog == nullptr) return 2;
   if (dpiChange) {
-    const int dpi = _wtoi(argv[3]);
     if (dpi <= 0 || !SendDpiChanged(dialog, dpi)) {
       std::fputs("dialog_query.exe: WM_DPICHANGED could not be sent\n", stderr);
       return 1;

@@ -1,6 +1,7 @@
 // Bad input of every kind ends the tool with a non-zero exit code and one line on standard
 // error; --help works on every subcommand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <ostream>
@@ -23,6 +24,7 @@ class ErrorsTest : public testing::Test {
   void SetUp() override {
     specline_test::WriteBytes(File("binary.txt"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     fs::create_directories(File("folder"));
+    ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
   }
   std::string File(const std::string& name) const { return (scratch_.path() / name).string(); }
 
@@ -109,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RenderBinary", {"render", "@binary.txt", "-o", "@r.svg"}, 1, "not a text file"},
         // The exchange library reads regular files only: a device is not taken for an empty file.
         ErrorCase{"RenderDevice", {"render", "/dev/null", "-o", "@r.svg"}, 1, "not readable"},
+        // Nor is a pipe, which would wait for a writer. The same holds for every command that
+        // reads a file: run's request too (the zero device would be read until memory runs out;
+        // the null device stands for every device here, being harmless should it be read).
+        ErrorCase{"RenderPipe", {"render", "@pipe", "-o", "@r.svg"}, 1, "not a regular file"},
+        ErrorCase{"ReemitZeroDevice", {"reemit", "/dev/zero", "-o", "@o.txt"}, 1, "not readable"},
+        ErrorCase{"ReemitPipe", {"reemit", "@pipe", "-o", "@o.txt"}, 1, "not a regular file"},
+        ErrorCase{"RunDevice", {"run", "/dev/null"}, 1, "not a regular file"},
+        ErrorCase{"RunPipe", {"run", "@pipe"}, 1, "not a regular file"},
+        ErrorCase{"RunFolder", {"run", "@folder"}, 1, "it is a folder"},
         ErrorCase{"RenderLaterFileMissing",
                   {"render", "%entities.txt", "@none.txt", "-o", "@r.svg"},
                   1,
