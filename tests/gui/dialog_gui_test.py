@@ -477,6 +477,8 @@ class Dialog:
         window, found by its title."""
         command = [self.program] if not self.args.runner else [self.args.runner, self.program]
         command += list(arguments)
+        if self.win32:
+            self.win32.command[-1] = title  # the query tool finds the dialog by its caption
         self.log = open(os.path.join(self.folder, f"program-{self.name}.log"), "wb")
         # A session of its own: the whole process group is ended if the test fails.
         self.process = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL,
