@@ -63,11 +63,16 @@ void BM_LargeJustUnderTheCap(benchmark::State& state) {
 void BM_LargeCoarseDiamonds(benchmark::State& state) {
   Picture(state, LargeRequest(), {12, u"40", u"20"});
 }
+// Repeats large enough to draw: the generator runs along all 98 segments.
+void BM_LargeDrawnOverlappingCircles(benchmark::State& state) {
+  Picture(state, LargeRequest(), {14, u"100", u"60"});
+}
 
 BENCHMARK(BM_SampleWave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeOverlappingCirclesPitch1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeAtTheGeneratorsCap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeJustUnderTheCap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeCoarseDiamonds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeDrawnOverlappingCircles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
