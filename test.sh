@@ -56,17 +56,15 @@ stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; xvfb_pid=; }
 
 # --- Wine: one prefix and one persistent server for each Windows preset's run --------------
 is_windows() { case $1 in windows*) return 0 ;; *) return 1 ;; esac; }
-# The prefix of a Windows preset, in its build folder: a 64-bit one for windows, a 32-bit one
-# (WINEARCH=win32) for windows-x86, so that each preset's tests run as their own processor.
+# The prefix of a Windows preset, in its build folder (a 64-bit one for windows, a 32-bit one for
+# windows-x86), and the environment cmake/wine-run.sh gives each test executable there.
+# shellcheck source=cmake/wine-env.sh
+. "$root/cmake/wine-env.sh"
 wineprefix=
 wine_env=()
 use_wine_of() {  # use_wine_of <preset>
-  local arch=win64
-  [ "$1" = windows-x86 ] && arch=win32
-  wineprefix=$root/build/$1/wineprefix
-  # The same settings as cmake/wine-run.sh, which runs each test executable.
-  wine_env=(WINEPREFIX="$wineprefix" WINEARCH=$arch WINEDEBUG=-all
-            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+  wineprefix=$(specline_wine_prefix_for "$root/build/$1")
+  specline_wine_env "$wineprefix"
 }
 wine_started=
 # Wine's own service processes (services.exe, explorer.exe ...) live as long as the server and
