@@ -29,8 +29,15 @@ else
   build=$root/build/linux
   cmake --preset linux >"$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
 fi
-cmake --build "$build" --target specline specline-host -j2 | grep -E 'error|Built target specline' || true
-[ -x "$build/bin/specline" ] || { echo "the build did not produce bin/specline"; exit 1; }
+# A failed build stops the demo with the compiler's errors: the binary of an earlier build must
+# not stand in for it.
+build_log=$root/build/demo.build.log
+if ! cmake --build "$build" --target specline specline-host -j2 >"$build_log" 2>&1; then
+  grep -E -B2 -A12 'error|Error [0-9]' "$build_log" | head -n 150
+  echo "demo.sh: the build failed (its whole output: $build_log)" >&2
+  exit 1
+fi
+grep -E 'Built target specline(-host)?$' "$build_log" || true
 
 say "preparing $out"
 rm -rf "$out"

@@ -15,17 +15,8 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 root=$PWD
 
-# Debian packages for building, testing, the demo and the benchmarks. Add new needs here;
-# scripts/install-deps.sh reads this list and installs those that are missing (demo.sh uses it too);
-# a package named name:i386 makes it enable Debian's i386 architecture first.
-# shellcheck disable=SC2034
-packages=(
-  cmake g++ make libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine wine64 wine32:i386
-  xvfb xauth xdotool x11-utils imagemagick
-  libfltk1.3-dev fluid libcli11-dev fonts-noto-cjk fonts-dejavu-core
-  librsvg2-bin hyperfine locales libxml2-utils libxml2-dev python3
-)
+# The Debian packages it needs are listed in scripts/packages.txt; scripts/install-deps.sh
+# installs those that are missing.
 all_presets=(linux linux-asan windows windows-x86)
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=("${all_presets[@]}")
@@ -65,17 +56,15 @@ stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; xvfb_pid=; }
 
 # --- Wine: one prefix and one persistent server for each Windows preset's run --------------
 is_windows() { case $1 in windows*) return 0 ;; *) return 1 ;; esac; }
-# The prefix of a Windows preset, in its build folder: a 64-bit one for windows, a 32-bit one
-# (WINEARCH=win32) for windows-x86, so that each preset's tests run as their own processor.
+# The prefix of a Windows preset, in its build folder (a 64-bit one for windows, a 32-bit one for
+# windows-x86), and the environment cmake/wine-run.sh gives each test executable there.
+# shellcheck source=cmake/wine-env.sh
+. "$root/cmake/wine-env.sh"
 wineprefix=
 wine_env=()
 use_wine_of() {  # use_wine_of <preset>
-  local arch=win64
-  [ "$1" = windows-x86 ] && arch=win32
-  wineprefix=$root/build/$1/wineprefix
-  # The same settings as cmake/wine-run.sh, which runs each test executable.
-  wine_env=(WINEPREFIX="$wineprefix" WINEARCH=$arch WINEDEBUG=-all
-            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+  wineprefix=$(specline_wine_prefix_for "$root/build/$1")
+  specline_wine_env "$wineprefix"
 }
 wine_started=
 # Wine's own service processes (services.exe, explorer.exe ...) live as long as the server and
@@ -112,68 +101,16 @@ failures=()
 skipped=0
 skips=()
 # Adds the results of one report to the totals: "ctest <JUnit report> [<folder>]" for a ctest run,
-# "gtest <report>" for a GoogleTest program run directly. A test skipped on purpose (GTEST_SKIP,
-# DISABLED, a SKIP_REGULAR_EXPRESSION) is counted and named as skipped; one that could not run
-# (executable not built) is a failure. A Windows test executable is one ctest test: when the
-# folder holds the GoogleTest report it wrote (<test>.xml), its cases are counted instead, and the
-# test once more as a failure only if ctest saw it fail with no failed case in the report (a
-# crash on the way out, say).
+# "gtest <report>" for a GoogleTest program run directly. scripts/count_report.py counts them
+# (skips named, the cases of a Windows test executable each counted); a missing GoogleTest report
+# is a failure.
 count_report() {
   local kind=$1 report=$2 out ok bad skip bad_names skip_names n
   if [ ! -f "$report" ]; then
     [ "$kind" = gtest ] || return 0
     failed=$((failed + 1)); failures+=("$current_preset: no report $report"); return 0
   fi
-  out=$(python3 - "$@" <<'EOF'
-import os, sys, xml.etree.ElementTree as ET
-kind, report = sys.argv[1], sys.argv[2]
-folder = sys.argv[3] if len(sys.argv) > 3 else None
-ok, bad, skip = [], [], []
-
-def gtest_cases(path, prefix):
-    """(ok, bad, skip) names of the cases in a GoogleTest XML report."""
-    cases = ([], [], [])
-    for case in ET.parse(path).getroot().iter("testcase"):
-        name = prefix + case.get("classname", "?") + "." + case.get("name", "?")
-        if case.find("failure") is not None or case.find("error") is not None:
-            cases[1].append(name)
-        elif (case.get("result") in ("skipped", "suppressed") or case.get("status") == "notrun"
-              or case.find("skipped") is not None):
-            cases[2].append(name)
-        else:
-            cases[0].append(name)
-    return cases
-
-try:
-    if kind == "gtest":
-        ok, bad, skip = gtest_cases(report, "")
-        if not (ok or bad or skip):
-            bad.append("no test case in " + report)
-    else:
-        for case in ET.parse(report).getroot().iter("testcase"):
-            name = case.get("name", "?")
-            status = case.get("status", "")
-            skipped = case.find("skipped")
-            own = os.path.join(folder, name + ".xml") if folder else None
-            if own and os.path.isfile(own):
-                o, b, s = gtest_cases(own, name + ": ")
-                ok += o; bad += b; skip += s
-                if status != "run" and not b:
-                    bad.append(name)
-            elif status == "run":
-                ok.append(name)
-            elif status == "disabled" or (status == "notrun" and skipped is not None and
-                                          skipped.get("message") == "SKIP_REGULAR_EXPRESSION_MATCHED"):
-                skip.append(name)
-            else:
-                bad.append(name)
-except (ET.ParseError, OSError) as e:
-    bad.append("unreadable report %s (%s)" % (report, e))
-print(len(ok), len(bad), len(skip))
-print(" ".join(n.replace(" ", "_") for n in bad))
-print(" ".join(n.replace(" ", "_") for n in skip))
-EOF
-)
+  out=$(python3 "$root/scripts/count_report.py" "$@")
   if [ -z "$out" ]; then
     failed=$((failed + 1)); failures+=("$current_preset: could not count $report"); return 0
   fi

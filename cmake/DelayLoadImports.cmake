@@ -2,7 +2,7 @@
 # A function of such a DLL is bound when it is first called, and the DLL loaded then, so a batch
 # run, which shows no window, starts without them. The one static .exe stays as it is.
 #
-# specline_delay_import_library(<dll>) makes the target delay_<dll> from cmake/delayload/<dll>.def,
+# specline_delay_import_library(<dll>) makes the target specline_delay_<dll> from cmake/delayload/<dll>.def,
 # which lists the functions called, with their 32-bit stdcall decoration (Name@bytes). For x86-64
 # the decoration is stripped and dlltool makes the library; for 32-bit x86 the decorated names are
 # the symbols of stubs of our own (below), which ask the DLL for the plain names. A function called
@@ -64,12 +64,12 @@ function(specline_delay_import_stubs dll text)
               "  jmp *%eax\n"
               ")\");\n")
   write_if_changed(${source} "${content}")
-  add_library(delay_${dll} STATIC ${source})
-  target_link_libraries(delay_${dll} PUBLIC specline_delayed_import)
+  add_library(specline_delay_${dll} STATIC ${source})
+  target_link_libraries(specline_delay_${dll} PUBLIC specline_delayed_import)
 endfunction()
 
 function(specline_delay_import_library dll)
-  if(TARGET delay_${dll})
+  if(TARGET specline_delay_${dll})
     return()
   endif()
   set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/delayload/${dll}.def)
@@ -87,10 +87,10 @@ function(specline_delay_import_library dll)
       COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll --output-delaylib ${lib}
       DEPENDS ${def}
       COMMENT "Delay-loaded import library for ${dll}.dll")
-    add_custom_target(delay_${dll}_lib DEPENDS ${lib})
-    add_library(delay_${dll} STATIC IMPORTED GLOBAL)
-    set_target_properties(delay_${dll} PROPERTIES IMPORTED_LOCATION ${lib})
-    add_dependencies(delay_${dll} delay_${dll}_lib)
+    add_custom_target(specline_delay_${dll}_lib DEPENDS ${lib})
+    add_library(specline_delay_${dll} STATIC IMPORTED GLOBAL)
+    set_target_properties(specline_delay_${dll} PROPERTIES IMPORTED_LOCATION ${lib})
+    add_dependencies(specline_delay_${dll} specline_delay_${dll}_lib)
   else()
     specline_delay_import_stubs(${dll} "${text}")
   endif()

@@ -9,6 +9,10 @@ if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # Our warnings are not for its sources, but its headers must mean the same in the library as in
+  # the tests (some declarations depend on the standard, char8_t's printers for one).
+  set_target_properties(gtest gtest_main PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
+                                                    CXX_EXTENSIONS OFF)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -22,8 +22,16 @@ if [ -z "$cc" ] || [ -z "$cxx" ]; then
   echo "fuzz/run.sh: clang is missing (Debian: apt-get install clang libclang-rt-14-dev)" >&2
   exit 1
 fi
+# (a build/fuzz of the time when fuzz/ was a CMake project of its own is configured anew)
+if [ -f "$build/CMakeCache.txt" ] &&
+   ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=$cc CXX=$cxx cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # The program's libraries only, instrumented: no tests, benchmarks, host tool or dialog.
+  CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSPECLINE_FUZZ=ON -DSPECLINE_SANITIZE="address;undefined" -DSPECLINE_TESTS=OFF \
+    -DSPECLINE_BENCH=OFF -DSPECLINE_HOST=OFF -DSPECLINE_DIALOG=OFF >/dev/null
 fi
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
@@ -35,7 +43,7 @@ for t in "${targets[@]}"; do
   # One worker process (-fork=1) so that a finding is recorded and the run goes on.
   # Scratch files on a memory file system where there is one: every save is flushed to disk.
   [ -d /dev/shm ] && export TMPDIR=/dev/shm
-  (cd "$build" && "./fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  (cd "$build" && "./bin/fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=16384 \
       -artifact_prefix="$build/artifacts/$t/" "${dict[@]}" \
       "$build/corpus/$t" "$root/fuzz/corpus/$t") >"$build/$t.log" 2>&1 || true

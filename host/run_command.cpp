@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -18,6 +20,7 @@
 #include "host/scratch_folder.h"
 #include "host/svg_picture.h"
 #include "host/utf8.h"
+#include "host/wine_settings.h"
 #include "platform/textfile.h"
 
 namespace host {
@@ -72,26 +75,62 @@ fs::path ToolFolder() {
   return self.parent_path();
 }
 
-// The environment of cmake/wine-run.sh: the build's own prefix, a Japanese locale so that the
-// legacy code page is 932, no debug chatter.
-std::vector<std::pair<std::string, std::string>> WineEnvironment() {
+// The Windows a program is built for, by the machine field of its PE header: "win32" for x86,
+// "win64" for x86-64, empty for anything else (Wine then decides).
+std::string WineArchOf(const fs::path& program) {
+  std::ifstream in(program, std::ios::binary);
+  unsigned char dos[0x40] = {};
+  if (!in.read(reinterpret_cast<char*>(dos), sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') {
+    return {};
+  }
+  const std::uint32_t peOffset = std::uint32_t{dos[0x3c]} | std::uint32_t{dos[0x3d]} << 8 |
+                                 std::uint32_t{dos[0x3e]} << 16 | std::uint32_t{dos[0x3f]} << 24;
+  unsigned char pe[6] = {};
+  if (!in.seekg(peOffset) || !in.read(reinterpret_cast<char*>(pe), sizeof pe)) return {};
+  if (pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0) return {};
+  switch (pe[4] | pe[5] << 8) {
+    case 0x014c:
+      return "win32";  // IMAGE_FILE_MACHINE_I386
+    case 0x8664:
+      return "win64";  // IMAGE_FILE_MACHINE_AMD64
+    default:
+      return {};
+  }
+}
+
+bool WinePrefixExists(const fs::path& prefix) {
+  std::error_code ec;
+  return fs::exists(prefix / "system.reg", ec);
+}
+
+// The environment the tests run Windows programs in (cmake/wine-env.txt, compiled in), in the
+// prefix SPECLINE_WINEPREFIX names, else in one beside this tool's folder: wineprefix, and
+// wineprefix-win32 for a 32-bit program, which then runs in a 32-bit Windows as in its tests.
+// A new prefix is made as the Windows of the program's processor; one that exists is used as it
+// was made, since Wine refuses a WINEARCH other than the prefix's own.
+std::vector<std::pair<std::string, std::string>> WineEnvironment(const fs::path& program) {
+  std::string arch = WineArchOf(program);
   const char* configured = std::getenv("SPECLINE_WINEPREFIX");
-  const fs::path prefix = (configured != nullptr && *configured != '\0')
-                              ? fs::path(configured)
-                              : ToolFolder().parent_path() / "wineprefix";
-  const char* debug = std::getenv("WINEDEBUG");
-  const char* overrides = std::getenv("WINEDLLOVERRIDES");
-  return {{"WINEPREFIX", prefix.string()},
-          {"WINEDEBUG", debug != nullptr ? debug : "-all"},
-          {"WINEDLLOVERRIDES", overrides != nullptr ? overrides : "mscoree,mshtml="},
-          {"LANG", "ja_JP.UTF-8"},
-          {"LC_ALL", "ja_JP.UTF-8"}};
+  const fs::path prefix =
+      (configured != nullptr && *configured != '\0')
+          ? fs::path(configured)
+          : ToolFolder().parent_path() / (arch == "win32" ? "wineprefix-win32" : "wineprefix");
+  std::vector<std::pair<std::string, std::string>> environment = {{"WINEPREFIX", prefix.string()}};
+  if (!arch.empty() && !WinePrefixExists(prefix)) {
+    environment.emplace_back("WINEARCH", std::move(arch));
+  }
+  for (const WineSetting& setting : kWineSettings) {
+    const char* callers = setting.callersValueStays ? std::getenv(setting.name) : nullptr;
+    environment.emplace_back(setting.name,
+                             (callers != nullptr && *callers != '\0') ? callers : setting.value);
+  }
+  return environment;
 }
 
 void PrepareWinePrefix(const std::vector<std::pair<std::string, std::string>>& environment) {
   const fs::path prefix = environment.front().second;
+  if (WinePrefixExists(prefix)) return;
   std::error_code ec;
-  if (fs::exists(prefix / "system.reg", ec)) return;
   fs::create_directories(prefix, ec);
   ProcessSpec boot;
   boot.argv = {"wineboot", "--init"};
@@ -192,7 +231,7 @@ void RunCommand(const RunOptions& options) {
   if (IsWindowsProgram(program)) {
     process.argv = {"wine", scratchProgram.string()};
     process.searchPath = true;
-    process.environment = WineEnvironment();
+    process.environment = WineEnvironment(scratchProgram);
     PrepareWinePrefix(process.environment);
   } else {
     process.argv = {scratchProgram.string()};

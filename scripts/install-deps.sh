@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need, when some are missing.
-# The list is the one test.sh keeps (its `packages=(...)` block), so there is one list to edit.
+# The list is scripts/packages.txt: one package a line, # starts a comment.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+list=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/packages.txt
 
-eval "$(sed -n '/^packages=(/,/^)/p' "$root/test.sh")"
+packages=()
+while IFS= read -r line || [ -n "$line" ]; do
+  line=${line%%#*}
+  read -r package rest <<<"$line" || true
+  [ -n "${package:-}" ] || continue
+  if [ -n "${rest:-}" ]; then
+    echo "install-deps: one package a line in $list: $line" >&2
+    exit 1
+  fi
+  packages+=("$package")
+done <"$list"
 if [ "${#packages[@]}" -eq 0 ]; then
-  echo "install-deps: no package list found in test.sh" >&2
+  echo "install-deps: no package in $list" >&2
   exit 1
 fi
 
