@@ -73,7 +73,7 @@ wine_started=
 start_wine() {  # start_wine [DISPLAY=...]
   mkdir -p "$wineprefix"
   if [ ! -f "$wineprefix/system.reg" ]; then
-    env "${wine_env[@]}" wineboot --init </dev/null >/dev/null 2>&1
+    env "${wine_env[@]}" "$wine_loader" wineboot --init </dev/null >/dev/null 2>&1
     # the registry is written when wineboot's server ends
     env "${wine_env[@]}" wineserver -w
   fi
@@ -81,7 +81,7 @@ start_wine() {  # start_wine [DISPLAY=...]
   env "${wine_env[@]}" wineserver -k 2>/dev/null && env "${wine_env[@]}" wineserver -w
   env "${wine_env[@]}" wineserver -p || return 1
   wine_started=1
-  env "${wine_env[@]}" "$@" wine wineboot </dev/null >/dev/null 2>&1
+  env "${wine_env[@]}" "$@" "$wine_loader" wineboot </dev/null >/dev/null 2>&1
 }
 stop_wine() {
   [ -n "$wine_started" ] || return 0
@@ -177,6 +177,14 @@ run_preset() {
   fi
   phase_end
 
+  if [ "$preset" = windows-x86 ] && ! specline_machine_runs_32bit_wine; then
+    # The kernel of this machine runs 64-bit programs only (no IA-32 emulation): it is built, but
+    # no 32-bit Windows program can start here.
+    log "$preset: tests skipped: this machine cannot run 32-bit programs"
+    skipped=$((skipped + 1)); skips+=("$preset: all tests (this machine cannot run 32-bit programs)")
+    return
+  fi
+
   if is_windows "$preset"; then
     use_wine_of "$preset"
     phase "$preset: wine start"
@@ -184,8 +192,12 @@ run_preset() {
     phase_end
   fi
 
-  # cmake/wine-run.sh runs every test executable in this same prefix
-  is_windows "$preset" && export SPECLINE_WINEPREFIX=$wineprefix
+  # cmake/wine-run.sh runs every test executable in this same prefix; the window tests and
+  # specline-host start Wine by the same loader
+  if is_windows "$preset"; then
+    export SPECLINE_WINEPREFIX=$wineprefix
+    [ "$wine_loader" = wine ] || export WINELOADER=$wine_loader
+  fi
   phase "$preset: tests"
   # reports of an earlier run would be counted again
   is_windows "$preset" && rm -rf "$(gtest_reports "$preset")"

@@ -15,13 +15,31 @@ specline_wine_prefix_for() {  # specline_wine_prefix_for <folder>
   esac
 }
 
-# Sets the array wine_env to NAME=value words, for env or export: WINEPREFIX=<prefix>; WINEARCH
+# Debian's wine and wineboot start Wine's 32-bit loader whenever it is installed. On a machine whose
+# kernel runs 64-bit programs only, that fails ("Exec format error"): there the 64-bit loader is
+# started directly, and named in WINELOADER so that the tests and specline-host start it too.
+# 32-bit Windows programs cannot run on such a machine at all.
+specline_wine_32bit_loader=/usr/lib/wine/wine
+specline_wine_64bit_loader=/usr/lib/wine/wine64
+specline_machine_runs_32bit_wine() {
+  "$specline_wine_32bit_loader" --version >/dev/null 2>&1
+}
+
+# Sets the array wine_env to NAME=value words, for env or export, and wine_loader to the command
+# that starts Wine: WINEPREFIX=<prefix>; WINELOADER where the 64-bit loader must be named; WINEARCH
 # for a preset's prefix, made as the Windows of its processor (the 32-bit preset's as a 32-bit
 # Windows, so that its tests never run under WoW64), other prefixes as Wine makes them; then the
 # settings of cmake/wine-env.txt.
 specline_wine_env() {  # specline_wine_env <prefix>
   local line name
   wine_env=("WINEPREFIX=$1")
+  # the command that starts Wine: wine, or the loader named in WINELOADER
+  wine_loader=${WINELOADER:-wine}
+  if [ -z "${WINELOADER:-}" ] && [ -x "$specline_wine_64bit_loader" ] &&
+     ! specline_machine_runs_32bit_wine; then
+    wine_loader=$specline_wine_64bit_loader
+    wine_env+=("WINELOADER=$wine_loader")
+  fi
   case $1 in
     "$specline_wine_root/build/windows/wineprefix") wine_env+=(WINEARCH=win64) ;;
     "$specline_wine_root/build/windows-x86/wineprefix") wine_env+=(WINEARCH=win32) ;;

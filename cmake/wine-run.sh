@@ -15,10 +15,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      wineboot --init >/dev/null 2>&1 || true
+      "$wine_loader" wineboot --init >/dev/null 2>&1 || true
       # The registry files appear only when the server that wineboot started has ended.
       wineserver -w
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$@"
+exec "$wine_loader" "$@"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "app/exchange_file_name.h"
@@ -127,13 +128,21 @@ std::vector<std::pair<std::string, std::string>> WineEnvironment(const fs::path&
   return environment;
 }
 
+// What starts Wine: the loader named in WINELOADER (where Debian's wine would pick a 32-bit
+// loader the machine cannot run, the scripts name the 64-bit one), else wine.
+std::string WineCommand() {
+  const char* loader = std::getenv("WINELOADER");
+  return (loader != nullptr && *loader != '\0') ? loader : "wine";
+}
+
 void PrepareWinePrefix(const std::vector<std::pair<std::string, std::string>>& environment) {
   const fs::path prefix = environment.front().second;
   if (WinePrefixExists(prefix)) return;
   std::error_code ec;
   fs::create_directories(prefix, ec);
   ProcessSpec boot;
-  boot.argv = {"wineboot", "--init"};
+  boot.argv = WineCommand() == "wine" ? std::vector<std::string>{"wineboot", "--init"}
+                                      : std::vector<std::string>{WineCommand(), "wineboot", "--init"};
   boot.searchPath = true;
   boot.environment = environment;
   const ProcessOutcome outcome = RunProcess(boot, kWineBootTimeout);
@@ -229,7 +238,7 @@ void RunCommand(const RunOptions& options) {
   ProcessSpec process;
   process.workingDirectory = scratch.path();
   if (IsWindowsProgram(program)) {
-    process.argv = {"wine", scratchProgram.string()};
+    process.argv = {WineCommand(), scratchProgram.string()};
     process.searchPath = true;
     process.environment = WineEnvironment(scratchProgram);
     PrepareWinePrefix(process.environment);

@@ -29,6 +29,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dialog_gui_test as gui  # noqa: E402  (the dialog driver the other window tests use)
 
 Failure = gui.Failure
+# The command that starts Wine: the loader test.sh names where Debian's wine cannot start (a
+# machine that runs 64-bit programs only), else wine.
+WINE = os.environ.get("WINELOADER") or "wine"
 TOLERANCE_SCALED = 2  # pixels per edge at 144 DPI: the layout's odd numbers times 1.5 round
 DPI_KEY = r"HKCU\Control Panel\Desktop"  # where Wine 8 takes the screen's resolution from
 # read by older Wines and by fonts in some; set too, so that both agree
@@ -235,10 +238,10 @@ class OwnWinePrefix:
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
         print(f"making the Wine prefix {self.folder} at {self.dpi} DPI")
-        self.run("wineboot", "--init")
+        self.run(WINE, "wineboot", "--init")
         self.run("wineserver", "-w")  # the registry is written when wineboot's server ends
         for key in (DPI_KEY, FONT_DPI_KEY):
-            if self.run("wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+            if self.run(WINE, "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
                         str(self.dpi), "/f") != 0:
                 raise Failure(f"cannot set LogPixels under {key}")
         self.run("wineserver", "-w")
@@ -246,7 +249,7 @@ class OwnWinePrefix:
             raise Failure("cannot start a Wine server for the prefix")
         self.served = True
         # Wine's desktop process keeps the display it was started with
-        self.run("wine", "wineboot", display=True)
+        self.run(WINE, "wineboot", display=True)
 
     def stop(self):
         if self.served:
