@@ -79,14 +79,20 @@ class Folder:
         return read(self.exchange), read(self.settings)
 
 
+# The batch forms: the mode alone, and with a preset named to draw instead of the checked one.
+BATCH_FORMS = (["2"], ["1"], ["2", "5"], ["1", "3"])
+
+
 def batch_without_module(args, root):
-    for mode in ("2", "1"):
-        folders = {m: Folder(root, f"{m}_{mode}", args, m) for m in ("present", "missing", "broken")}
+    for form in BATCH_FORMS:
+        mode = " ".join(form)
+        tag = "_".join(form)
+        folders = {m: Folder(root, f"{m}_{tag}", args, m) for m in ("present", "missing", "broken")}
         request = read(args.request)
         for name, folder in folders.items():
             # With the module present the loader reports every library it maps.
-            extra = {"LD_DEBUG": "files", "LD_DEBUG_OUTPUT": os.path.join(root, f"ld_{name}_{mode}")}
-            stderr = folder.run([mode], None, extra if name == "present" else None)
+            extra = {"LD_DEBUG": "files", "LD_DEBUG_OUTPUT": os.path.join(root, f"ld_{name}_{tag}")}
+            stderr = folder.run(form, None, extra if name == "present" else None)
             if stderr:
                 raise Failure(f"specline {mode} with the module {name} wrote to stderr: {stderr}")
         reply, settings = folders["present"].files()
@@ -96,7 +102,7 @@ def batch_without_module(args, root):
             if folders[name].files() != (reply, settings):
                 raise Failure(f"specline {mode} with the module {name} wrote other files than "
                               "with the module present")
-        logs = [f for f in os.listdir(root) if f.startswith(f"ld_present_{mode}")]
+        logs = [f for f in os.listdir(root) if f.startswith(f"ld_present_{tag}.")]
         if not logs:
             raise Failure("the dynamic loader wrote no log (LD_DEBUG=files)")
         text = "".join(read(os.path.join(root, f)).decode(errors="replace") for f in logs)
@@ -125,11 +131,16 @@ def dialog_without_module(args, root):
 
 
 def batch_loads_no_user32(args, root):
-    folder = Folder(root, "wine", args, None)
+    for form in BATCH_FORMS:
+        batch_form_loads_no_user32(args, root, form)
+
+
+def batch_form_loads_no_user32(args, root, form):
+    folder = Folder(root, "wine_" + "_".join(form), args, None)
     request = read(args.request)
     # +pid: each line starts with the Windows process id, so that the DLLs of the program's own
     # process are told from those of Wine's services (started with a new prefix, for one).
-    log = folder.run(["2"], args.runner, {"WINEDEBUG": "+pid,+loaddll"})
+    log = folder.run(form, args.runner, {"WINEDEBUG": "+pid,+loaddll"})
     reply, _ = folder.files()
     if reply == request:
         raise Failure("the batch run left the request as it was: no reply written")
@@ -146,7 +157,7 @@ def batch_loads_no_user32(args, root):
     window_dlls = [dll for dll in loaded if dll.split(".")[0] in WINDOW_DLLS]
     if window_dlls:
         raise Failure(f"the batch run loaded {', '.join(window_dlls)}; all: {', '.join(loaded)}")
-    print(f"the batch run loaded {', '.join(loaded)}")
+    print(f"the batch run {' '.join(form)} loaded {', '.join(loaded)}")
 
 
 CASES = {

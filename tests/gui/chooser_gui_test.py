@@ -15,6 +15,8 @@ Cases:
            answers exactly as a batch run "2" with the settings file it wrote.
   cancel:  Escape: the empty reply "hq" (with the request's byte-order mark), no preset stored.
   close:   the title bar's close: the same.
+  no_display: (needs none) without a display the empty reply and a line on standard error; no
+           settings file is made.
 """
 import argparse
 import os
@@ -121,7 +123,37 @@ def case_close(d):
     closed_without_ok(d, lambda d: d.x11.send_close_request(d.window))
 
 
-CASES = {"ok": case_ok, "cancel": case_cancel, "close": case_close}
+def case_no_display(args):
+    """Without a display nobody can choose: the empty reply (with the request's byte-order mark),
+    a line on standard error saying nothing is drawn, exit code 0, and no settings file made."""
+    folder = os.path.join(args.out, f"scratch-{args.tag}-chooser-no-display")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    program = os.path.join(folder, os.path.basename(args.program))
+    shutil.copy2(args.program, program)
+    exchange = os.path.join(folder, "JWC_TEMP.TXT")
+    with open(exchange, "wb") as f:
+        f.write(REQUEST)
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    command = ([args.runner] if args.runner else []) + [program, "2", "choose"]
+    done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=dg.EXIT_TIMEOUT)
+    said = done.stderr.decode(errors="replace")
+    print(f"no display: exit code {done.returncode}, standard error {said!r}")
+    if done.returncode != 0:
+        raise dg.Failure(f"exit code {done.returncode}, expected 0")
+    if "nothing is drawn" not in said:
+        raise dg.Failure(f"standard error does not say that nothing is drawn: {said!r}")
+    with open(exchange, "rb") as f:
+        reply = f.read()
+    if reply != dg.BOM + b"hq\r\n":
+        raise dg.Failure(f"the reply is {reply!r}, expected the empty reply")
+    settings = os.path.splitext(program)[0] + ".dat"
+    if os.path.exists(settings):
+        raise dg.Failure("a settings file was written, though nobody chose anything")
+
+
+CASES = {"ok": case_ok, "cancel": case_cancel, "close": case_close, "no_display": None}
 
 
 def main():
@@ -135,6 +167,14 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    if args.case == "no_display":
+        try:
+            case_no_display(args)
+        except dg.Failure as failure:
+            print(f"FAILED ({args.tag} chooser no_display): {failure}")
+            return 1
+        print(f"passed: {args.tag} chooser no_display")
+        return 0
     if not os.environ.get("DISPLAY"):
         print(dg.SKIP_MESSAGE)
         return 0
