@@ -71,14 +71,18 @@ void TForm1::FormShow() {
 
 void TForm1::RunBatch(int32_t SegmentLimit) {
   window_->SetMinimized(true);
-  if (JG->Zusun) JG->SendMem(u"bz");
-  // S_Init forced every attribute command, so the host gets its own context back first.
-  JG->S_LGrp(JG->CurLGrp);
-  JG->S_Lay(JG->CurLay);
-  JG->S_Col(JG->CurCol, 0);
-  JG->S_Ltp(JG->CurLtp, 0);
-  JG->S_Wid(JG->CurWid);
-  DrawSpecialLine(SegmentLimit);
+  // A request too large to load in full is answered with "hq" alone: the host's context and a
+  // drawing from what was read would pass for the reply it asked for.
+  if (!JG->LoadCutShort()) {
+    if (JG->Zusun) JG->SendMem(u"bz");
+    // S_Init forced every attribute command, so the host gets its own context back first.
+    JG->S_LGrp(JG->CurLGrp);
+    JG->S_Lay(JG->CurLay);
+    JG->S_Col(JG->CurCol, 0);
+    JG->S_Ltp(JG->CurLtp, 0);
+    JG->S_Wid(JG->CurWid);
+    DrawSpecialLine(SegmentLimit);
+  }
   JG->SaveTempFile(ExchangeFile());
   window_->Close();  // runs FormClose at once
 }
