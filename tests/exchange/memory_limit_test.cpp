@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "exchange/JwwGaibu.h"
@@ -68,6 +69,10 @@ struct BreakCase {
   const char* name;
   std::string_view lineBreak;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineBreakRequest : public ExchangeMemory, public testing::WithParamInterface<BreakCase> {};
 
