@@ -103,6 +103,9 @@ void TForm1::RunBatch(int32_t SegmentLimit) {
 }
 
 void TForm1::WriteReply(int32_t SegmentLimit) {
+  // A request too large to load in full is answered with "hq" alone: the host's context and a
+  // drawing from what was read would pass for the reply it asked for.
+  if (JG->LoadCutShort()) return;
   if (JG->Zusun) JG->SendMem(u"bz");
   // S_Init forced every attribute command, so the host gets its own context back first.
   JG->S_LGrp(JG->CurLGrp);

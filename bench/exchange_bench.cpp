@@ -4,7 +4,7 @@
 // read into lines, and BM_OpenOverRead reports the ratio of the two.
 //
 // Peak memory: run /usr/bin/time -v build/linux/bin/bench_exchange_bench with
-//   --benchmark_filter=BM_OpenTempFile --benchmark_min_time=1x
+//   --benchmark_filter=BM_OpenTempFile --benchmark_min_time=0.0001 (a single pass)
 // The file is written in small pieces, so the peak is the loading's.
 #include <benchmark/benchmark.h>
 

@@ -54,6 +54,7 @@ class TJGdata {
   int32_t w_SlCol = 0;
 
   platform::FileError lastFileError_ = platform::FileError::ok;  // see LastFileError
+  bool loadCutShort_ = false;                                    // see LoadCutShort
 
  public:
   // ---- Drawing context ------------------------------------------------------------------------
@@ -147,6 +148,10 @@ class TJGdata {
   void ParseLines(std::span<const std::u16string> lines);
   bool SaveTempFile(std::u16string_view fn);
   platform::FileError LastFileError() const;
+  // Whether the last OpenTempFile ran out of memory part-way through the file. The object is then
+  // back at its defaults (MojiCode aside), as after a file that could not be read, but a batch run
+  // must answer "hq" alone: a reply drawn from nothing would pass for the drawing asked for.
+  bool LoadCutShort() const;
   void SendMem(std::u16string_view s);
 
   // ---- Attribute commands (attribute_commands.cpp) ---------------------------------------------

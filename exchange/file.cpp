@@ -15,6 +15,7 @@
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
   MojiCode = false;
   lastFileError_ = platform::FileError::ok;
+  loadCutShort_ = false;
   try {
     // Only a regular file is read: a pipe would be drained and a device might never end.
     if (!CheckFileExists(fn)) {
@@ -23,21 +24,28 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
       if (lastFileError_ == platform::FileError::ok) lastFileError_ = platform::FileError::missing;
       return false;
     }
-    platform::LoadedText text = platform::LoadTextLines(fn);
-    lastFileError_ = text.ec;
-    if (!text.ok) return false;
-    MojiCode = text.encoding == platform::TextEncoding::Utf8Bom;
-    // Each line's storage is given back once it is parsed, so the text of a large file and the
-    // entities made from it are not both held in full at the peak.
-    for (std::u16string& line : text.lines) {
-      ParseTempLine(line);
-      if (!line.empty()) std::u16string().swap(line);
-    }
+    const platform::TextFileLines text(fn);
+    lastFileError_ = text.error();
+    if (!text.ok()) return false;
+    MojiCode = text.encoding() == platform::TextEncoding::Utf8Bom;
+    // Each line goes to the parser as it is cut from the text and is not kept: a request of
+    // millions of empty lines costs its own size, not a string for every line.
+    text.ForEachLine([this](std::u16string_view line) { ParseTempLine(line); });
   } catch (const std::exception&) {
-    // Out of memory on an absurd file: keep what was parsed so far, like a file cut short.
+    // Out of memory on an absurd file. Part of a request is no request: the model goes back to
+    // its defaults, which also gives back the memory that the reply needs.
     lastFileError_ = platform::FileError::not_readable;
+    loadCutShort_ = true;
+    const bool utf8 = MojiCode;
+    DataFree();
+    DataInit();
+    MojiCode = utf8;
   }
   return false;
+}
+
+bool TJGdata::LoadCutShort() const {
+  return loadCutShort_;
 }
 
 void TJGdata::ParseLines(std::span<const std::u16string> lines) {

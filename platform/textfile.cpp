@@ -1,11 +1,13 @@
 // Text files as lines. The file is read whole; the byte-order mark picks the decoder, which
 // works through the bytes in blocks and hands each block's text straight to the line splitter,
-// so the whole text never exists a second time beside the lines.
+// so the whole text never exists a second time beside the lines. A line that lies within one
+// block goes out as a view into it; only a line that spans blocks is gathered.
 #include "platform/textfile.h"
 
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
@@ -61,11 +63,38 @@ std::size_t LineCountHint(std::string_view text, TextEncoding encoding) {
   return breaks + 1;
 }
 
+// Where the splitter's lines go. A sink takes a line as a view, valid during the call; one that
+// does not reuse the gathered strings also takes a line that spans blocks as the string it was
+// gathered in, and keeps it.
+class KeepLines {
+ public:
+  explicit KeepLines(std::vector<std::u16string>& lines) : lines_(lines) {}
+  void operator()(std::u16string_view line) { lines_.emplace_back(line); }
+  void operator()(std::u16string&& line) { lines_.push_back(std::move(line)); }
+  // Takes the gathered strings over.
+  static constexpr bool kReusesGathered = false;
+
+ private:
+  std::vector<std::u16string>& lines_;
+};
+
+class HandOutLines {
+ public:
+  explicit HandOutLines(const std::function<void(std::u16string_view)>& onLine) : onLine_(onLine) {}
+  void operator()(std::u16string_view line) { onLine_(line); }
+  // The gathered string stays the splitter's, for the next line that spans blocks.
+  static constexpr bool kReusesGathered = true;
+
+ private:
+  const std::function<void(std::u16string_view)>& onLine_;
+};
+
 // Cuts a text that arrives in blocks into lines at CR LF, lone CR and lone LF. A break at the
 // very end starts no further line, so an empty text has no lines and "a\r\n" has one.
+template <class Sink>
 class LineSplitter {
  public:
-  explicit LineSplitter(std::vector<std::u16string>& lines) : lines_(lines) {}
+  explicit LineSplitter(Sink& sink) : sink_(sink) {}
 
   // `unitsLeft` bounds the text from this block on; a line that outgrows a block reserves room for
   // it once instead of doubling its way up (a 50 MB file may be a single line).
@@ -79,13 +108,17 @@ class LineSplitter {
     while (i < n) {
       std::size_t end = i;
       while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
-      if (!reservedForLongLine_ && current_.size() + (end - i) > kLoadBlockBytes) {
-        current_.reserve(current_.size() + unitsLeft);
-        reservedForLongLine_ = true;
+      if (end < n && current_.empty()) {
+        sink_(text.substr(i, end - i));  // the whole line lies in this block
+      } else {
+        if (!reservedForLongLine_ && current_.size() + (end - i) > kLoadBlockBytes) {
+          current_.reserve(current_.size() + unitsLeft);
+          reservedForLongLine_ = true;
+        }
+        current_.append(text, i, end - i);
+        if (end == n) break;
+        EndGatheredLine();
       }
-      current_.append(text, i, end - i);
-      if (end == n) break;
-      EndLine();
       if (text[end] == u'\r') {
         if (end + 1 == n) {
           afterCr_ = true;
@@ -98,19 +131,27 @@ class LineSplitter {
   }
 
   void Finish() {
-    if (!current_.empty()) EndLine();
+    if (!current_.empty()) EndGatheredLine();
   }
 
  private:
-  void EndLine() {
-    // A line that reserved far more than it used gives the rest back.
-    if (reservedForLongLine_ && current_.capacity() > 2 * current_.size()) current_.shrink_to_fit();
-    lines_.push_back(std::move(current_));
+  void EndGatheredLine() {
+    if constexpr (Sink::kReusesGathered) {
+      sink_(std::u16string_view(current_));
+      // The room stays for the next long line, unless it is far more than a block needs.
+      if (current_.capacity() > 2 * kLoadBlockBytes) std::u16string().swap(current_);
+    } else {
+      // A line that reserved far more than it used gives the rest back.
+      if (reservedForLongLine_ && current_.capacity() > 2 * current_.size()) {
+        current_.shrink_to_fit();
+      }
+      sink_(std::move(current_));
+    }
     current_.clear();
     reservedForLongLine_ = false;
   }
 
-  std::vector<std::u16string>& lines_;
+  Sink& sink_;
   std::u16string current_;
   bool afterCr_ = false;
   bool reservedForLongLine_ = false;
@@ -141,10 +182,9 @@ class BlockDecoder {
   std::optional<detail::LegacyDecoder> legacy_;
 };
 
-std::vector<std::u16string> DecodeLines(std::string_view text, TextEncoding encoding) {
-  std::vector<std::u16string> lines;
-  lines.reserve(LineCountHint(text, encoding));
-  LineSplitter splitter(lines);
+template <class Sink>
+void DecodeLines(std::string_view text, TextEncoding encoding, Sink& sink) {
+  LineSplitter<Sink> splitter(sink);
   BlockDecoder decoder(encoding);
   std::u16string block;
   // Code units never outnumber bytes, in UTF-8, UTF-16 or the legacy code pages.
@@ -167,27 +207,41 @@ std::vector<std::u16string> DecodeLines(std::string_view text, TextEncoding enco
     if (last) break;
   }
   splitter.Finish();
-  return lines;
 }
 
 }  // namespace
 
+TextFileLines::TextFileLines(std::u16string_view path) {
+  detail::FileBytes file = detail::ReadWholeFile(path);
+  ec_ = file.ec;
+  if (ec_ != FileError::ok) return;
+  bytes_ = std::move(file.bytes);
+  encoding_ = EncodingByMark(bytes_, markLength_);
+  // NUL bytes stand for themselves in UTF-8 and the legacy code pages, but no text holds them.
+  if (!IsUtf16(encoding_) &&
+      std::string_view(bytes_).substr(markLength_).find('\0') != std::string_view::npos) {
+    ec_ = FileError::bad_encoding;
+  }
+  ok_ = true;
+}
+
+void TextFileLines::ForEachLine(const std::function<void(std::u16string_view)>& onLine) const {
+  if (!ok_) return;
+  HandOutLines sink(onLine);
+  DecodeLines(std::string_view(bytes_).substr(markLength_), encoding_, sink);
+}
+
 LoadedText LoadTextLines(std::u16string_view path) {
   LoadedText loaded;
   try {
-    const detail::FileBytes file = detail::ReadWholeFile(path);
-    if (file.ec != FileError::ok) {
-      loaded.ec = file.ec;
-      return loaded;
-    }
-    std::size_t markLength = 0;
-    loaded.encoding = EncodingByMark(file.bytes, markLength);
-    const std::string_view text = std::string_view(file.bytes).substr(markLength);
-    // NUL bytes stand for themselves in UTF-8 and the legacy code pages, but no text holds them.
-    if (!IsUtf16(loaded.encoding) && text.find('\0') != std::string_view::npos) {
-      loaded.ec = FileError::bad_encoding;
-    }
-    loaded.lines = DecodeLines(text, loaded.encoding);
+    const TextFileLines file(path);
+    loaded.ec = file.error();
+    if (!file.ok()) return loaded;
+    loaded.encoding = file.encoding();
+    const std::string_view text = std::string_view(file.bytes_).substr(file.markLength_);
+    loaded.lines.reserve(LineCountHint(text, loaded.encoding));
+    KeepLines sink(loaded.lines);
+    DecodeLines(text, loaded.encoding, sink);
     loaded.ok = true;
   } catch (const std::bad_alloc&) {
     // Too large to hold: as unreadable.

@@ -18,6 +18,7 @@
 // encoding.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,35 @@ struct LoadedText {
 };
 
 LoadedText LoadTextLines(std::u16string_view path);
+
+// The same file read by the same rules, its lines handed out one at a time instead of kept: a
+// reader that keeps little of each line (the exchange file's parser, to which most lines of a
+// large request are empty or a few numbers) then needs about the file's own size, where a list of
+// ten million empty lines costs over 300 MB. The file is read whole at construction, so a file
+// that cannot be read hands out no line at all.
+class TextFileLines {
+ public:
+  explicit TextFileLines(std::u16string_view path);
+
+  bool ok() const { return ok_; }  // false: it could not be opened or read
+  TextEncoding encoding() const { return encoding_; }
+  // As LoadedText's ec: why it could not be read, or bad_encoding for a file read that is no text.
+  FileError error() const { return ec_; }
+
+  // Hands every line, first to last and without its break, to onLine; the view lasts until
+  // onLine returns. Running out of memory leaves as std::bad_alloc (from the decoding here or
+  // from onLine), after the lines handed out so far.
+  void ForEachLine(const std::function<void(std::u16string_view)>& onLine) const;
+
+ private:
+  friend LoadedText LoadTextLines(std::u16string_view path);
+
+  std::string bytes_;  // the whole file, its byte-order mark included
+  std::size_t markLength_ = 0;
+  bool ok_ = false;
+  TextEncoding encoding_ = TextEncoding::Legacy;
+  FileError ec_ = FileError::ok;
+};
 
 // Whether the path names a regular file (through symbolic links), without opening it: ok, or
 // missing, is_folder, or not_readable for anything else (a device, a pipe, a socket). A reader

@@ -50,6 +50,8 @@ TEST_P(BlockSeam, SequenceAcrossTheSeam) {
     Lines expected{std::u16string(fillers, u'x') + c.firstLineEnd};
     expected.insert(expected.end(), c.restLines.begin(), c.restLines.end());
     ASSERT_EQ(loaded.lines, expected) << "sequence starts " << back << " bytes before the seam";
+    ASSERT_EQ(platform_test::HandedOutLines(file), expected)
+        << "handed out; sequence starts " << back << " bytes before the seam";
   }
 }
 
@@ -77,5 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
                              u"線",
                              {u"\U0001F600線"}}),
     platform_test::CaseName<SeamCase>);
+
+// Lines longer than a block are gathered across the seams, one after another and between short
+// ones; handed out, each must come whole, with nothing of the one before.
+TEST(LinesAcrossBlocks, LongerThanABlock) {
+  const std::size_t block = kLoadBlockBytes;
+  const Lines expected{std::u16string(block + block / 2, u'a'), u"b",
+                       std::u16string(3 * block + 7, u'c'),     u"",
+                       std::u16string(block - 1, u'd'),         std::u16string(block + 1, u'e')};
+  std::string bytes;
+  for (const std::u16string& line : expected) {
+    for (const char16_t c : line) bytes += static_cast<char>(c);  // ASCII
+    bytes += "\r\n";
+  }
+  const TestFolder folder;
+  const std::u16string file = folder.file(u"long.txt");
+  WriteBytes(file, bytes);
+  EXPECT_EQ(LoadTextLines(file).lines, expected);
+  EXPECT_EQ(platform_test::HandedOutLines(file), expected);
+}
 
 }  // namespace

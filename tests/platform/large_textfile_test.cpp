@@ -1,12 +1,15 @@
 // Large files load whole: one 50 MB line, ten million empty lines, and a large file with a
-// single bad byte. The files are generated here, not kept in the repository.
+// single bad byte; handed out line by line, millions of lines cost no more than the file. The
+// files are generated here, not kept in the repository.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/textfile.h"
 #include "tests/common/test_files.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 
@@ -59,6 +62,34 @@ TEST(LargeTextFile, TenMillionEmptyLines) {
   EXPECT_TRUE(std::all_of(loaded.lines.begin(), loaded.lines.end(),
                           [](const std::u16string& line) { return line.empty(); }));
 }
+
+#ifndef _WIN32
+// Handed out one at a time, twenty million empty lines need no room for themselves: they are
+// read in a child whose address space has room for the file's bytes and a little more, where the
+// same lines kept as a list (a string for each) do not fit.
+TEST(LargeTextFile, EmptyLinesHandedOutNeedNoRoomOfTheirOwn) {
+  if (!platform_test::kAddressSpaceLimitHolds) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for itself, so a "
+                    "limit on it (RLIMIT_AS) cannot stand for a machine short of memory";
+  }
+  constexpr std::size_t kLines = 20'000'000;
+  const TestFolder folder;
+  const std::u16string file = folder.file(u"empty-lines.txt");
+  WriteBytes(file, std::string(kLines, '\n'));
+  const std::optional<bool> asExpected =
+      platform_test::InChildWithRoom(kLines + 32 * 1024 * 1024, [&] {
+        const platform::TextFileLines text(file);
+        std::size_t lines = 0;
+        std::size_t nonEmpty = 0;
+        text.ForEachLine([&](std::u16string_view line) {
+          ++lines;
+          if (!line.empty()) ++nonEmpty;
+        });
+        return text.ok() && lines == kLines && nonEmpty == 0 && !LoadTextLines(file).ok;
+      });
+  EXPECT_EQ(asExpected, std::optional<bool>(true));
+}
+#endif
 
 // One byte that the code page rejects, deep inside a long line: it alone is replaced.
 TEST(LargeTextFile, OneBadByteInALongLine) {

@@ -1,10 +1,14 @@
 #include "tests/platform/platform_test_support.h"
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
+
+#include "platform/textfile.h"
 
 #ifndef _WIN32
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -12,6 +16,14 @@
 namespace platform_test {
 
 namespace fs = std::filesystem;
+
+std::vector<std::u16string> HandedOutLines(const fs::path& file) {
+  std::vector<std::u16string> lines;
+  platform::TextFileLines(file.u16string()).ForEachLine([&](std::u16string_view line) {
+    lines.emplace_back(line);
+  });
+  return lines;
+}
 
 bool RunningAsRoot() {
 #ifdef _WIN32
@@ -63,6 +75,29 @@ std::optional<bool> InChild(const std::function<bool()>& check, ChildRights righ
   if (WEXITSTATUS(status) == kPassed) return true;
   if (WEXITSTATUS(status) == kFailed) return false;
   return std::nullopt;
+}
+
+namespace {
+
+// The bytes of address space this process has mapped (the first figure of /proc/self/statm, in
+// pages); 0 when it cannot tell.
+std::size_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  if (!(statm >> pages)) return 0;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+std::optional<bool> InChildWithRoom(std::size_t room, const std::function<bool()>& check) {
+  return InChild([&] {
+    const std::size_t inUse = AddressSpaceInUse();
+    if (inUse == 0) throw std::runtime_error("the address space in use is unknown");
+    const rlimit limit{inUse + room, inUse + room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) throw std::runtime_error("no address space limit");
+    return check();
+  });
 }
 
 void GiveToOrdinaryUser(const fs::path& path) {

@@ -29,10 +29,17 @@ using specline_test::TestFolder;
 using specline_test::WriteBytes;
 using Lines = std::vector<std::u16string>;
 
+// Loads the bytes as a file; the same file handed out line by line must give the same.
 platform::LoadedText LoadBytes(const std::string& bytes) {
   const TestFolder folder;
   WriteBytes(folder.file(u"in.txt"), bytes);
-  return LoadTextLines(folder.file(u"in.txt"));
+  platform::LoadedText loaded = LoadTextLines(folder.file(u"in.txt"));
+  const platform::TextFileLines text(folder.file(u"in.txt"));
+  EXPECT_EQ(text.ok(), loaded.ok);
+  EXPECT_EQ(text.encoding(), loaded.encoding);
+  EXPECT_EQ(text.error(), loaded.ec);
+  EXPECT_EQ(platform_test::HandedOutLines(folder / "in.txt"), loaded.lines);
+  return loaded;
 }
 
 // --- every encoding with every kind of line end ------------------------------------------------
@@ -279,6 +286,26 @@ TEST(LoadTextLines, MissingFileIsNotOk) {
 TEST(LoadTextLines, MissingFolderIsNotOk) {
   const TestFolder folder;
   EXPECT_FALSE(LoadTextLines(folder.file(u"no-such-folder/in.txt")).ok);
+}
+
+// Nothing of a file that cannot be read is handed out, and the reason is LoadTextLines's.
+TEST(TextFileLines, AFileThatCannotBeReadHandsOutNoLine) {
+  const TestFolder folder;
+  fs::create_directory(folder.path() / "JWC_TEMP.TXT");
+  const struct {
+    std::u16string path;
+    platform::FileError error;
+  } cases[] = {{folder.file(u"missing.txt"), platform::FileError::missing},
+               {folder.file(u"JWC_TEMP.TXT"), platform::FileError::is_folder}};
+  for (const auto& c : cases) {
+    const platform::TextFileLines text(c.path);
+    EXPECT_FALSE(text.ok());
+    EXPECT_EQ(text.error(), c.error);
+    EXPECT_EQ(LoadTextLines(c.path).ec, c.error);
+    std::size_t handedOut = 0;
+    text.ForEachLine([&](std::u16string_view) { ++handedOut; });
+    EXPECT_EQ(handedOut, 0u);
+  }
 }
 
 TEST(LoadTextLines, FolderIsNotOk) {
