@@ -27,8 +27,14 @@ def place_sample(folder, samples):
     shutil.copyfile(samples / "specline.dat", folder / "specline.dat")
 
 
+# A guard against a hung tool, not a speed goal: cpack packs the whole install tree, which on a
+# busy machine has taken longer than two minutes.
+TOOL_TIMEOUT = 600
+
+
 def run(command, **kwargs):
-    done = subprocess.run([str(c) for c in command], capture_output=True, timeout=120, **kwargs)
+    done = subprocess.run([str(c) for c in command], capture_output=True, timeout=TOOL_TIMEOUT,
+                          **kwargs)
     if done.returncode != 0:
         raise Failure(f"{' '.join(map(str, command))} ended with {done.returncode}:\n"
                       f"{done.stdout.decode(errors='replace')}{done.stderr.decode(errors='replace')}")
