@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/host_error.h"
+#include "platform/file_descriptor.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -20,21 +21,6 @@ namespace {
   throw HostError("cannot read " + Quoted(path) +
                   ": not readable (a device, a pipe or a socket, not a regular file)");
 }
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -54,7 +40,8 @@ std::string ReadFileBytes(const fs::path& path) {
   RequireRegularFile(path);
   // Opened without waiting and checked again on the open file: the name may have been given to a
   // pipe or a device since.
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const platform::FileDescriptor fd(
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     throw HostError("cannot read " + Quoted(path) + ": " + std::strerror(errno));
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_descriptor.h"
 #include "platform/filebytes.h"
 
 namespace platform::detail {
@@ -21,25 +22,6 @@ namespace platform::detail {
 namespace fs = std::filesystem;
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() { close(); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  bool valid() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  bool close() {
-    if (!valid()) return true;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    return closed;
-  }
-
- private:
-  int fd_;
-};
 
 // Why an open, a read, a write or a rename failed: a missing file or folder on the way, a folder
 // where a file was expected, or else `otherwise` (no permission, a read-only file system, a full

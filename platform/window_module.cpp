@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "platform/keyboard.h"
 #include "platform/module_image.h"
 
@@ -25,22 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Entry = decltype(&specline_create_dialog_window);
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // The folders the module may be in, in the order they are tried. The program's folder comes from
 // the system, byte for byte, so an odd folder name still finds its module.
@@ -84,11 +69,11 @@ std::optional<std::string> Distrust(const struct stat& status, uid_t programOwne
 // so it cannot be swapped in between.
 void* LoadFrom(const fs::path& folder, uid_t programOwner, bool& skipped) {
   const fs::path candidate = folder / kDialogModuleFile;
-  const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const platform::FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return nullptr;  // no such folder (or none that may be searched)
   const std::string name(kDialogModuleFile);
   // Without waiting: a pipe of the module's name must not hold the dialog up.
-  const Descriptor file(
+  const platform::FileDescriptor file(
       ::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file.valid()) {
     const int error = errno;
