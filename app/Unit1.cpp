@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "app/dialog_logic.h"
 #include "app/exchange_file_name.h"
-#include "app/generator/segment_limit.h"
-#include "app/preview.h"
 #include "app/settings_file.h"
-#include "platform/dialog_layout.h"
+#include "dialog/description.h"
+#include "dialog/dialog_logic.h"
+#include "dialog/preview.h"
+#include "generator/segment_limit.h"
 #include "platform/program_path.h"
 #include "platform/textfile.h"
 #include "support/MyFunc.h"
@@ -34,7 +34,7 @@ void TForm1::Run() {
   if (RunModeFromArguments(args_) == TRunMode::Dialog && makeDialogWindow_) {
     window_ = makeDialogWindow_(*this, kApplicationTitle);
   }
-  if (!window_) window_ = platform::CreateHeadlessWindow(*this);
+  if (!window_) window_ = dialog::CreateHeadlessWindow(*this);
   window_->Run();
 }
 
@@ -50,7 +50,7 @@ void TForm1::FormShow() {
   ExeDir = FolderOf(programPath_);
   DatFile = programPath_.empty() ? std::u16string() : ChangeExtension(programPath_, u".dat");
   OpenDatFile();
-  if (platform::Label* labelM = window_->FindLabel(u"LabelM")) labelM->SetText(u"");
+  if (dialog::Label* labelM = window_->FindLabel(dialog::kLabelMName)) labelM->SetText(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
   JG->OpenTempFile(ExchangeFile());
@@ -92,15 +92,15 @@ void TForm1::ShowDialog() {
 // batch run draws on.
 void TForm1::UpdatePreview() {
   if (!window_) return;
-  platform::PreviewPanel* panel = window_->FindPreviewPanel(u"Preview");
+  dialog::PreviewPanel* panel = window_->FindPreviewPanel(dialog::kPreviewName);
   if (panel == nullptr) return;
   const int32_t row = CurrentPresetRow(*window_);
   if (row == 0) {
     panel->SetPicture({});
     return;
   }
-  panel->SetPicture(BuildPreviewPicture(ReadPresetRow(*window_, row), platform::kPreviewWidth,
-                                        platform::kPreviewHeight));
+  panel->SetPicture(BuildPreviewPicture(ReadPresetRow(*window_, row), dialog::kPreviewWidth,
+                                        dialog::kPreviewHeight));
 }
 
 void TForm1::FormClose() {
@@ -127,7 +127,7 @@ void TForm1::SaveDatFile() {
   // A settings file this run could not read may still hold its user's presets (a file only its
   // owner's other account may read, say); writing the defaults over it would lose them.
   if (unreadableDatFile_) return;
-  const platform::Window& window = *Window();
+  const dialog::Window& window = *Window();
   const TSettings settings{.left = window.Left(), .top = window.Top(), .presets = presets};
   // A settings file that cannot be replaced (write-protected by its user, a full disk) is kept
   // as it is: the save never tears it, so it still holds the presets of an earlier run, which

@@ -7,7 +7,6 @@
 // settings file.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/generator/SpecialLine.h"
+#include "dialog/window.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/window.h"
+#include "generator/SpecialLine.h"
 
 // The program's folder, with its trailing separator; set by FormShow.
 extern std::u16string ExeDir;
@@ -34,9 +33,9 @@ TRunMode RunModeFromArguments(const std::vector<std::u16string>& args);
 // Makes the real dialog window (the program passes the platform's, a test its own); when empty,
 // dialog mode gets the window without a display.
 using TDialogWindowFactory =
-    std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&, std::u16string_view)>;
+    std::function<std::unique_ptr<dialog::Window>(dialog::WindowEvents&, std::u16string_view)>;
 
-class TForm1 final : private platform::WindowEvents {
+class TForm1 final : private dialog::WindowEvents {
  public:
   // programPath: full path of the running program's file; args: the arguments after the
   // program's name.
@@ -54,10 +53,10 @@ class TForm1 final : private platform::WindowEvents {
 
   // The presets, in the form the generator takes; no, ltyp, pit and wid name its parts.
   TPresets presets;
-  int32_t& no = presets.no;                      // chosen preset, 1..12
-  std::array<int32_t, 13>& ltyp = presets.ltyp;  // pattern index of presets 1..12, -1 for none
-  std::array<double, 13>& pit = presets.pit;     // pitch of presets 1..12
-  std::array<double, 13>& wid = presets.wid;     // width of presets 1..12
+  int32_t& no = presets.no;                     // chosen preset, 1..kPresetCount
+  PresetArray<int32_t>& ltyp = presets.ltyp;    // pattern index of each preset, -1 for none
+  PresetArray<double>& pit = presets.pit;       // pitch of each preset
+  PresetArray<double>& wid = presets.wid;       // width of each preset
 
   std::unique_ptr<TJGdata> JG;  // the exchange object, from FormShow to FormClose
 
@@ -75,7 +74,7 @@ class TForm1 final : private platform::WindowEvents {
   void DrawSpecialLine(int32_t SegmentLimit);
 
   // The window; exists while Run() runs.
-  platform::Window* Window() { return window_.get(); }
+  dialog::Window* Window() { return window_.get(); }
 
  private:
   void OnShow() override { FormShow(); }
@@ -95,5 +94,5 @@ class TForm1 final : private platform::WindowEvents {
   bool unreadableDatFile_ = false;  // the settings file is there but could not be read
   std::vector<std::u16string> args_;
   TDialogWindowFactory makeDialogWindow_;
-  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<dialog::Window> window_;
 };

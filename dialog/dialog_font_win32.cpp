@@ -1,4 +1,4 @@
-#include "platform/dialog_font_win32.h"
+#include "dialog/dialog_font_win32.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace dialog {
 namespace {
 
 HFONT CreateFace(const wchar_t* face, int pixels) {
@@ -121,4 +121,4 @@ HFONT ChooseDialogFont(const wchar_t* face, int pixels,
   return replacement;
 }
 
-}  // namespace platform
+}  // namespace dialog

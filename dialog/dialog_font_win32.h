@@ -11,7 +11,7 @@
 #include <functional>
 #include <string_view>
 
-namespace platform {
+namespace dialog {
 
 // True when text drawn in font shows two different Japanese characters differently: without the
 // glyphs (and without a linked face that has them) both come out as the same missing-glyph box.
@@ -37,4 +37,4 @@ HFONT CreateDialogFont(const wchar_t* face, int pixels);
 HFONT ChooseDialogFont(const wchar_t* face, int pixels,
                        const std::function<bool(HFONT)>& drawsJapanese);
 
-}  // namespace platform
+}  // namespace dialog

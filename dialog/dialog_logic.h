@@ -1,42 +1,33 @@
-// The preset dialog's logic, shared by every window layer: what the twelve rows show when the
-// window appears, and what OK stores. Controls are found by name ("RadioButton3", "ComboBox3",
-// "Edit5", "Edit6" for row 3); a control that cannot be found is skipped.
+// The preset dialog's logic, shared by every window layer: what the rows show when the window
+// appears, and what OK stores. Controls are found by their names (description.h: "RadioButton3",
+// "ComboBox3", "Edit5", "Edit6" for row 3); a control that cannot be found is skipped.
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/generator/SpecialLine.h"
-#include "app/generator/pattern_table.h"
-#include "platform/window.h"
-
-// The captions of the pattern list, in the order of their index in ltyp (from the pattern
-// table).
-inline constexpr std::array<std::u16string_view, kPatternCount> kPatternCaptions = [] {
-  std::array<std::u16string_view, kPatternCount> captions{};
-  for (size_t i = 0; i < captions.size(); ++i) captions[i] = kPatternTable[i + 1].caption;
-  return captions;
-}();
+#include "dialog/description.h"
+#include "dialog/window.h"
+#include "generator/SpecialLine.h"
 
 // "(図寸mm)" when the host declared paper-size lengths, "(実寸mm)" otherwise.
 std::u16string_view UnitLabelText(bool zusun);
 
 // Fills each row from the presets: the radio button of `no` checked (none when `no` is outside
-// 1..12), the list with the fifteen patterns and `ltyp` selected (none when outside 0..14), the
-// pitch and width as number text.
-void FillPresetRows(platform::Window& window, const TPresets& presets);
+// 1..kPresetCount), the list with the fifteen patterns and `ltyp` selected (none when outside
+// 0..14), the pitch and width as number text.
+void FillPresetRows(dialog::Window& window, const TPresets& presets);
 
 // What the dialog shows at start: the unit label, then the rows.
-void ShowPresetDialog(platform::Window& window, const TPresets& presets, bool zusun);
+void ShowPresetDialog(dialog::Window& window, const TPresets& presets, bool zusun);
 
 // What OK makes of a pitch or width entry: its number when that is greater than 0, else 1.
 double PresetNumberFromText(std::u16string_view text);
 
-// The row the preview shows: the row (1..12) whose radio button, list or edit has the keyboard
-// focus; else the row whose radio button is checked; 0 when there is neither.
-int32_t CurrentPresetRow(platform::Window& window);
+// The row the preview shows: the row (1..kPresetCount) whose radio button, list or edit has the
+// keyboard focus; else the row whose radio button is checked; 0 when there is neither.
+int32_t CurrentPresetRow(dialog::Window& window);
 
 // The list's selection (-1 for none or a missing list) and the two entries of a row, as shown.
 struct PresetRowInput {
@@ -44,8 +35,8 @@ struct PresetRowInput {
   std::u16string pitchText;
   std::u16string widthText;
 };
-PresetRowInput ReadPresetRow(platform::Window& window, int32_t row);
+PresetRowInput ReadPresetRow(dialog::Window& window, int32_t row);
 
 // OK: the checked row becomes `no` (kept when none is checked); each list's selection becomes
 // `ltyp` (-1 for none); a pitch or width that does not read as a number greater than 0 becomes 1.
-void StorePresetRows(platform::Window& window, TPresets& presets);
+void StorePresetRows(dialog::Window& window, TPresets& presets);

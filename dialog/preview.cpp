@@ -1,4 +1,4 @@
-#include "app/preview.h"
+#include "dialog/preview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,20 +6,19 @@
 #include <span>
 #include <variant>
 
-#include "app/dialog_logic.h"
-#include "app/generator/SpecialLine.h"
-#include "app/generator/pattern_table.h"
-#include "app/generator/segment_limit.h"
-#include "app/scene/scene_from_exchange.h"
+#include "dialog/description.h"
+#include "dialog/dialog_logic.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/dialog_layout.h"
+#include "generator/SpecialLine.h"
+#include "generator/pattern_table.h"
+#include "generator/segment_limit.h"
+#include "scene/fit.h"
+#include "scene/scene_from_exchange.h"
 #include "support/MyFunc.h"
 
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
-// Space kept free around the drawing inside the panel, in pixels.
-constexpr double kMargin = 10.0;
 // Arcs are cut into pieces of at most this many degrees.
 constexpr double kArcStepDeg = 6.0;
 
@@ -121,12 +120,12 @@ drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
   return scene;
 }
 
-platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double panelWidth,
+dialog::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double panelWidth,
                                              double panelHeight) {
   const double pitch = PresetNumberFromText(row.pitchText);
   const double width = PresetNumberFromText(row.widthText);
 
-  platform::PreviewPicture picture;
+  dialog::PreviewPicture picture;
   picture.notes.push_back(NumberNote(pitch, width));
   const bool pitchOne = !(TextToReal(row.pitchText) > 0.0);
   const bool widthOne = !(TextToReal(row.widthText) > 0.0);
@@ -157,30 +156,22 @@ platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double p
     }
   }
 
-  // Fitted into the space above the notes, centred, with the same scale across and down.
+  // Fitted into the space above the notes, centred, with the same scale across and down. The
+  // path is sized by the entries, however small: only a true point counts as one.
+  const double margin = dialog::kPreviewMargin;
   const double notesHeight =
-      static_cast<double>(picture.notes.size()) * platform::kPreviewNoteLine + kMargin / 2;
-  const double boxWidth = std::max(panelWidth - 2 * kMargin, 1.0);
-  const double boxHeight = std::max(panelHeight - notesHeight - 2 * kMargin, 1.0);
-  const double extentX = bounds.empty ? 0.0 : bounds.maxX - bounds.minX;
-  const double extentY = bounds.empty ? 0.0 : bounds.maxY - bounds.minY;
-  double scale =
-      std::min(extentX > 0.0 ? boxWidth / extentX : 1.0, extentY > 0.0 ? boxHeight / extentY : 1.0);
-  if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
-  const double centreX = bounds.empty ? 0.0 : (bounds.minX + bounds.maxX) / 2;
-  const double centreY = bounds.empty ? 0.0 : (bounds.minY + bounds.maxY) / 2;
-  const auto toPanel = [&](drawing::Point p) {
-    return platform::PreviewPoint{kMargin + boxWidth / 2 + (p.x - centreX) * scale,
-                                  kMargin + boxHeight / 2 - (p.y - centreY) * scale};
-  };
+      static_cast<double>(picture.notes.size()) * dialog::kPreviewNoteLine + margin / 2;
+  const drawing::Frame frame(bounds,
+                             drawing::PixelBox{0.0, 0.0, panelWidth, panelHeight - notesHeight},
+                             margin, 0.0);
   const auto convert = [&](const std::vector<std::vector<drawing::Point>>& from,
-                           std::vector<platform::PreviewPolyline>& to) {
+                           std::vector<dialog::PreviewPolyline>& to) {
     for (const auto& line : from) {
-      platform::PreviewPolyline polyline;
+      dialog::PreviewPolyline polyline;
       polyline.reserve(line.size());
       for (const drawing::Point p : line) {
-        const platform::PreviewPoint q = toPanel(p);
-        if (std::isfinite(q.x) && std::isfinite(q.y)) polyline.push_back(q);
+        const drawing::Point q = frame.Map(p);
+        if (std::isfinite(q.x) && std::isfinite(q.y)) polyline.push_back({q.x, q.y});
       }
       if (polyline.size() > 1) to.push_back(std::move(polyline));
     }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/dialog_logic.h"
-#include "app/scene/scene.h"
-#include "platform/window.h"
+#include "dialog/dialog_logic.h"
+#include "dialog/window.h"
+#include "scene/scene.h"
 
 // The sample path, in drawing units: from (0, 0) a straight run of kPreviewRun * s along +x, then
 // a run of kPreviewTurn * s in the direction kPreviewTurnDeg (counter-clockwise from +x), where s
@@ -30,5 +30,5 @@ drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
 // The picture for a panel of the given size (pixels at 96 DPI): the path and the pattern fitted
 // into the space above the notes, y turned down, arcs cut into short straight pieces; the notes
 // give the pitch and width as OK would store them, and say so when an entry became 1.
-platform::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double panelWidth,
+dialog::PreviewPicture BuildPreviewPicture(const PresetRowInput& row, double panelWidth,
                                              double panelHeight);

@@ -1,8 +1,9 @@
 // The main window as TForm1 sees it: position, minimised state, show and close, and the dialog's
 // controls found by name.
 //
-// The dialog's logic (what the rows show, what OK stores) lives once in app/; a window layer only
-// creates its controls, hands out their values and reports events. Three layers implement this:
+// The dialog's logic (what the rows show, what OK stores) lives once in dialog_logic.h, and what
+// the dialog holds is described once in description.h; a window layer only creates the controls
+// described there, hands out their values and reports events. Three layers implement this:
 //   - the headless window (window_headless.cpp): no display at all, controls held in memory.
 //     Batch runs always use it, so they never open a display or create a window station.
 //   - the real dialog, used in dialog mode only: on Linux drawn with FLTK in a module that is
@@ -25,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace dialog {
 
 class RadioButton {
  public:
@@ -118,8 +119,8 @@ class Window {
   // Runs OnClose at once (only the first time) and ends the event loop.
   virtual void Close() = 0;
 
-  // Child controls by name: "RadioButton1".."RadioButton12", "ComboBox1".."ComboBox12",
-  // "Edit1".."Edit24", "Label1", "LabelU", "LabelM". nullptr when there is no such control; the
+  // Child controls by name (description.h): "RadioButton1", "ComboBox1", "Edit1", "Edit2" and so
+  // on for every row, "Label1", "LabelU", "LabelM". nullptr when there is no such control; the
   // pointer stays valid as long as the window.
   virtual RadioButton* FindRadioButton(std::u16string_view name) = 0;
   virtual ComboBox* FindComboBox(std::u16string_view name) = 0;
@@ -144,4 +145,4 @@ std::unique_ptr<Window> CreateHeadlessWindow(WindowEvents& events);
 // they are.
 void SetHeadlessFocus(Window& window, std::u16string_view name);
 
-}  // namespace platform
+}  // namespace dialog

@@ -30,12 +30,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dialog_layout.h"
+#include "dialog/description.h"
+#include "dialog/window.h"
+#include "dialog/window_module.h"
 #include "platform/unicode.h"
-#include "platform/window.h"
-#include "platform/window_module.h"
 
-namespace platform {
+namespace dialog {
 namespace {
 
 // The program's services, handed over when the module makes its first window.
@@ -43,13 +43,13 @@ DialogModuleHost programHost{};
 
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
-  detail::AppendUtf8Encoded(text, out);
+  platform::detail::AppendUtf8Encoded(text, out);
   return out;
 }
 
 std::u16string FromUtf8(const char* text) {
   std::u16string out;
-  if (text != nullptr) detail::AppendUtf8Decoded(text, true, out);
+  if (text != nullptr) platform::detail::AppendUtf8Decoded(text, true, out);
   return out;
 }
 
@@ -146,8 +146,12 @@ double ScreenScale(Display* display) {
   return value / 96.0;
 }
 
-// The preview panel: a white field with a thin frame, the sample path in light grey, what the
-// pattern draws in a dark colour, the notes in small text at the bottom.
+Fl_Color Colour(Rgb rgb) {
+  return fl_rgb_color(rgb.red, rgb.green, rgb.blue);
+}
+
+// The preview panel, drawn in the look description.h gives: the field in its frame, the sample
+// path and what the pattern draws along it, the notes in small text at the bottom.
 class PreviewBox final : public Fl_Widget {
  public:
   PreviewBox(int x, int y, int w, int h, double scale) : Fl_Widget(x, y, w, h), scale_(scale) {}
@@ -161,26 +165,24 @@ class PreviewBox final : public Fl_Widget {
  protected:
   void draw() override {
     fl_push_clip(x(), y(), w(), h());
-    fl_color(FL_WHITE);
+    fl_color(Colour(kPreviewFieldColour));
     fl_rectf(x(), y(), w(), h());
-    const int lineWidth = std::max(1, static_cast<int>(std::lround(scale_)));
-    DrawPolylines(picture_.guide, fl_rgb_color(200, 200, 200), lineWidth);
-    DrawPolylines(picture_.lines, fl_rgb_color(24, 24, 64), lineWidth);
+    const int lineWidth = std::max(1, Px(kPreviewLineWidth));
+    DrawPolylines(picture_.guide, Colour(kPreviewGuideColour), lineWidth);
+    DrawPolylines(picture_.lines, Colour(kPreviewLineColour), lineWidth);
     fl_line_style(0);
 
-    const int notePixels = static_cast<int>(std::lround(kPreviewNotePixels * scale_));
-    const int noteLine = static_cast<int>(std::lround(kPreviewNoteLine * scale_));
-    const int left = x() + static_cast<int>(std::lround(8 * scale_));
-    fl_font(FL_HELVETICA, notePixels);
-    fl_color(fl_rgb_color(64, 64, 64));
+    const int noteLine = Px(kPreviewNoteLine);
+    const int left = x() + Px(kPreviewNoteMargin);
+    fl_font(FL_HELVETICA, Px(kPreviewNotePixels));
+    fl_color(Colour(kPreviewNoteColour));
     const int count = static_cast<int>(picture_.notes.size());
     for (int i = 0; i < count; ++i) {
-      const int top =
-          y() + h() - (count - i) * noteLine - static_cast<int>(std::lround(3 * scale_));
+      const int top = y() + h() - (count - i) * noteLine - Px(kPreviewNoteBottom);
       fl_draw(ToUtf8(picture_.notes[static_cast<size_t>(i)]).c_str(), left, top,
               w() - 2 * (left - x()), noteLine, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
-    fl_color(fl_rgb_color(128, 128, 128));
+    fl_color(Colour(kPreviewBorderColour));
     fl_line_style(FL_SOLID, 1);
     fl_rect(x(), y(), w(), h());
     fl_line_style(0);
@@ -188,6 +190,8 @@ class PreviewBox final : public Fl_Widget {
   }
 
  private:
+  int Px(int value) const { return static_cast<int>(std::lround(value * scale_)); }
+
   void DrawPolylines(const std::vector<PreviewPolyline>& polylines, Fl_Color color, int width) {
     fl_color(color);
     fl_line_style(FL_SOLID | FL_CAP_ROUND | FL_JOIN_ROUND, width);
@@ -256,7 +260,9 @@ std::unique_ptr<Fl_RGB_Image> MakeIcon(std::vector<unsigned char>& pixels) {
     p[2] = b;
   };
   for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) put(x, y, kDialogRed, kDialogGreen, kDialogBlue);
+    for (int x = 0; x < kSize; ++x) {
+      put(x, y, kDialogColour.red, kDialogColour.green, kDialogColour.blue);
+    }
   }
   for (int x = 3; x < kSize - 3; ++x) {
     put(x, 8, 0, 0, 128);
@@ -277,7 +283,7 @@ class FltkWindow final : public Window {
     // Japanese.
     Fl::set_font(FL_HELVETICA, kDialogFontFltk);
     FL_NORMAL_SIZE = Px(kDialogFontPixels);
-    const Fl_Color background = fl_rgb_color(kDialogRed, kDialogGreen, kDialogBlue);
+    const Fl_Color background = Colour(kDialogColour);
 
     window_ = std::make_unique<DialogWindow>(Px(kClientWidth), Px(kClientHeight), nullptr, nullptr);
     window_->copy_label(ToUtf8(caption).c_str());
@@ -291,13 +297,13 @@ class FltkWindow final : public Window {
     auto* panel1 = new Fl_Group(0, 0, Px(kClientWidth), Px(kPanel1Height));
     panel1->color(background);
     panel1->box(FL_FLAT_BOX);
-    label1_ = MakeLabel(kLabel1Left, 0, u"ピッチ　 　幅　");
+    label1_ = MakeLabel(kLabel1Left, 0, kLabel1Caption);
     labelU_ = MakeLabel(kLabelULeft, 0, u"");
-    for (int row = 1; row <= 12; ++row) {
+    for (int row = 1; row <= kRowCount; ++row) {
       const int top = RowTop(row);
       auto* radio = new Fl_Round_Button(Px(kRadioLeft), Px(top), Px(kRadioWidth), Px(kRadioHeight));
       radio->type(FL_RADIO_BUTTON);
-      radio->copy_label(ToUtf8(u"\u3000").c_str());
+      radio->copy_label(ToUtf8(kRadioCaption).c_str());
       radio->color(background);
       radio->callback(&FltkWindow::OnInputCallback, this);
       radios_.push_back(std::make_unique<FltkRadioButton>(radio));
@@ -314,10 +320,10 @@ class FltkWindow final : public Window {
         input->callback(&FltkWindow::OnInputCallback, this);
         edits_.push_back(std::make_unique<FltkEdit>(input));
       }
-      named_.push_back({radio, ControlName(u"RadioButton", row)});
-      named_.push_back({choice, ControlName(u"ComboBox", row)});
-      named_.push_back({edits_[edits_.size() - 2]->Widget(), ControlName(u"Edit", 2 * row - 1)});
-      named_.push_back({edits_.back()->Widget(), ControlName(u"Edit", 2 * row)});
+      named_.push_back({radio, RadioButtonName(row)});
+      named_.push_back({choice, ComboBoxName(row)});
+      named_.push_back({edits_[edits_.size() - 2]->Widget(), EditName(PitchEdit(row))});
+      named_.push_back({edits_.back()->Widget(), EditName(WidthEdit(row))});
     }
     auto* previewBox = new PreviewBox(Px(kPreviewLeft), Px(kPreviewTop), Px(kPreviewWidth),
                                       Px(kPreviewHeight), scale_);
@@ -333,11 +339,11 @@ class FltkWindow final : public Window {
     panel2->box(FL_FLAT_BOX);
     okButton_ = new Fl_Return_Button(Px(kOkLeft), Px(kPanel1Height + kButtonTop), Px(kOkWidth),
                                      Px(kButtonHeight));
-    okButton_->copy_label(ToUtf8(u"ＯＫ (&Y)").c_str());
+    okButton_->copy_label(ToUtf8(kOkCaption).c_str());
     okButton_->callback(&FltkWindow::OnOkCallback, this);
     auto* cancel = new Fl_Button(Px(kCancelLeft), Px(kPanel1Height + kButtonTop), Px(kCancelWidth),
                                  Px(kButtonHeight));
-    cancel->copy_label(ToUtf8(u"キャンセル (&N)").c_str());
+    cancel->copy_label(ToUtf8(kCancelCaption).c_str());
     cancel->callback(&FltkWindow::OnCancelCallback, this);
     panel2->end();
     window_->SetButtons(okButton_, cancel);
@@ -388,25 +394,25 @@ class FltkWindow final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"RadioButton", 12);
-    return i > 0 ? radios_[static_cast<size_t>(i - 1)].get() : nullptr;
+    const int32_t row = RadioButtonRow(name);
+    return row > 0 ? radios_[static_cast<size_t>(row - 1)].get() : nullptr;
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"ComboBox", 12);
-    return i > 0 ? choices_[static_cast<size_t>(i - 1)].get() : nullptr;
+    const int32_t row = ComboBoxRow(name);
+    return row > 0 ? choices_[static_cast<size_t>(row - 1)].get() : nullptr;
   }
   Edit* FindEdit(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"Edit", 24);
-    return i > 0 ? edits_[static_cast<size_t>(i - 1)].get() : nullptr;
+    const int32_t edit = EditNumber(name);
+    return edit > 0 ? edits_[static_cast<size_t>(edit - 1)].get() : nullptr;
   }
   Label* FindLabel(std::u16string_view name) override {
-    if (name == u"Label1") return label1_.get();
-    if (name == u"LabelU") return labelU_.get();
-    if (name == u"LabelM") return labelM_.get();
+    if (name == kLabel1Name) return label1_.get();
+    if (name == kLabelUName) return labelU_.get();
+    if (name == kLabelMName) return labelM_.get();
     return nullptr;
   }
   PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
-    return name == u"Preview" ? preview_.get() : nullptr;
+    return name == kPreviewName ? preview_.get() : nullptr;
   }
 
   std::u16string FocusedControl() const override {
@@ -508,12 +514,12 @@ std::unique_ptr<Window> CreateFltkDialogWindow(WindowEvents& events, std::u16str
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace dialog
 
 // The only symbol the module exports (everything else is hidden).
-extern "C" __attribute__((visibility("default"))) std::unique_ptr<platform::Window>
-specline_create_dialog_window(const platform::DialogModuleHost& host,
-                              platform::WindowEvents& events, std::u16string_view caption) {
-  platform::programHost = host;
-  return platform::CreateFltkDialogWindow(events, caption);
+extern "C" __attribute__((visibility("default"))) std::unique_ptr<dialog::Window>
+specline_create_dialog_window(const dialog::DialogModuleHost& host,
+                              dialog::WindowEvents& events, std::u16string_view caption) {
+  dialog::programHost = host;
+  return dialog::CreateFltkDialogWindow(events, caption);
 }

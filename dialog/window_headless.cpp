@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_layout.h"
-#include "platform/window.h"
+#include "dialog/description.h"
+#include "dialog/window.h"
 
-namespace platform {
+namespace dialog {
 namespace {
 
 class MemoryRadioButton;
@@ -81,7 +81,9 @@ class MemoryPreviewPanel final : public PreviewPanel {
 class HeadlessWindow final : public Window {
  public:
   explicit HeadlessWindow(WindowEvents& events) : events_(events) {
-    for (int i = 0; i < 12; ++i) radios_.push_back(std::make_unique<MemoryRadioButton>(group_));
+    for (int32_t i = 0; i < kRowCount; ++i) {
+      radios_.push_back(std::make_unique<MemoryRadioButton>(group_));
+    }
   }
 
   int32_t Left() const override { return left_; }
@@ -107,25 +109,25 @@ class HeadlessWindow final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"RadioButton", 12);
-    return i > 0 ? radios_[static_cast<size_t>(i - 1)].get() : nullptr;
+    const int32_t row = RadioButtonRow(name);
+    return row > 0 ? radios_[static_cast<size_t>(row - 1)].get() : nullptr;
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"ComboBox", 12);
-    return i > 0 ? &combos_[static_cast<size_t>(i - 1)] : nullptr;
+    const int32_t row = ComboBoxRow(name);
+    return row > 0 ? &combos_[static_cast<size_t>(row - 1)] : nullptr;
   }
   Edit* FindEdit(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"Edit", 24);
-    return i > 0 ? &edits_[static_cast<size_t>(i - 1)] : nullptr;
+    const int32_t edit = EditNumber(name);
+    return edit > 0 ? &edits_[static_cast<size_t>(edit - 1)] : nullptr;
   }
   Label* FindLabel(std::u16string_view name) override {
-    if (name == u"Label1") return &label1_;
-    if (name == u"LabelU") return &labelU_;
-    if (name == u"LabelM") return &labelM_;
+    if (name == kLabel1Name) return &label1_;
+    if (name == kLabelUName) return &labelU_;
+    if (name == kLabelMName) return &labelM_;
     return nullptr;
   }
   PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
-    return name == u"Preview" ? &preview_ : nullptr;
+    return name == kPreviewName ? &preview_ : nullptr;
   }
 
   std::u16string FocusedControl() const override { return focused_; }
@@ -140,8 +142,8 @@ class HeadlessWindow final : public Window {
   bool closed_ = false;
   RadioGroup group_;
   std::vector<std::unique_ptr<MemoryRadioButton>> radios_;
-  std::array<MemoryComboBox, 12> combos_{};
-  std::array<MemoryEdit, 24> edits_{};
+  std::array<MemoryComboBox, kRowCount> combos_{};
+  std::array<MemoryEdit, kEditCount> edits_{};
   MemoryLabel label1_, labelU_, labelM_;
   MemoryPreviewPanel preview_;
   std::u16string focused_;
@@ -157,4 +159,4 @@ void SetHeadlessFocus(Window& window, std::u16string_view name) {
   if (auto* headless = dynamic_cast<HeadlessWindow*>(&window)) headless->SetFocus(name);
 }
 
-}  // namespace platform
+}  // namespace dialog

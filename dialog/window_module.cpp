@@ -1,5 +1,5 @@
 // Loads the dialog module when dialog mode first asks for the dialog (see window_module.h).
-#include "platform/window_module.h"
+#include "dialog/window_module.h"
 
 #include <dlfcn.h>
 
@@ -12,7 +12,7 @@
 
 #include "platform/keyboard.h"
 
-namespace platform {
+namespace dialog {
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,8 +72,8 @@ std::unique_ptr<Window> CreateModuleDialogWindow(WindowEvents& events,
                                                  std::u16string_view caption) {
   // Loaded once and never unloaded: the toolkit keeps handlers of its own until the process ends.
   static const Entry entry = LoadEntry();
-  static const DialogModuleHost host{&SetEscapeQuery, &CreateHeadlessWindow};
+  static const DialogModuleHost host{&platform::SetEscapeQuery, &CreateHeadlessWindow};
   return entry(host, events, caption);
 }
 
-}  // namespace platform
+}  // namespace dialog

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/window.h"
+#include "dialog/window.h"
 
-namespace platform {
+namespace dialog {
 
 // The module's file name; it is looked for beside the program (the build tree), then in the
 // install tree's library folders: ../lib/specline/ and ../lib/ from the program's folder.
@@ -27,9 +27,9 @@ struct DialogModuleHost {
   std::unique_ptr<Window> (*createHeadlessWindow)(WindowEvents& events);
 };
 
-}  // namespace platform
+}  // namespace dialog
 
 // The module's one exported function, found by this name.
-extern "C" std::unique_ptr<platform::Window> specline_create_dialog_window(
-    const platform::DialogModuleHost& host, platform::WindowEvents& events,
+extern "C" std::unique_ptr<dialog::Window> specline_create_dialog_window(
+    const dialog::DialogModuleHost& host, dialog::WindowEvents& events,
     std::u16string_view caption);

@@ -11,182 +11,38 @@
 // after windows.h, which it needs
 #include <imm.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "platform/dialog_font_win32.h"
-#include "platform/dialog_layout.h"
-#include "platform/window.h"
-#include "platform/window_win32.h"
+#include "dialog/controls_win32.h"
+#include "dialog/description.h"
+#include "dialog/dialog_font_win32.h"
+#include "dialog/dpi_win32.h"
+#include "dialog/preview_painter_win32.h"
+#include "dialog/window.h"
+#include "dialog/window_win32.h"
+#include "dialog/wine_probe_win32.h"
 
-namespace platform {
+namespace dialog {
 namespace {
+
+using detail::FrameSize;
+using detail::QuietChange;
+using detail::Wide;
+using detail::WindowDpi;
+using detail::WindowText;
 
 constexpr wchar_t kWindowClass[] = L"SpeclineForm1";
 constexpr int kIconResource = 1;  // the program's icon in its resources
-
-std::wstring Wide(std::u16string_view text) {
-  return std::wstring(text.begin(), text.end());
-}
-
-std::u16string WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return std::u16string(text.begin(), text.end());
-}
-
-// Changes the program makes to a control would notify the window like the user's; the window
-// reports only the user's, so every change made through these classes is counted as quiet.
-class QuietChange {
- public:
-  explicit QuietChange(int& depth) : depth_(depth) { ++depth_; }
-  ~QuietChange() { --depth_; }
-  QuietChange(const QuietChange&) = delete;
-  QuietChange& operator=(const QuietChange&) = delete;
-
- private:
-  int& depth_;
-};
-
-class Win32RadioButton final : public RadioButton {
- public:
-  Win32RadioButton(HWND hwnd, std::vector<HWND>& panel, int& quiet)
-      : hwnd_(hwnd), panel_(panel), quiet_(quiet) {}
-  bool Checked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  void SetChecked(bool checked) override {
-    QuietChange change(quiet_);
-    if (checked) {
-      for (HWND other : panel_) SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
-    }
-    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-
- private:
-  HWND hwnd_;
-  std::vector<HWND>& panel_;  // every radio button of the panel
-  int& quiet_;
-};
-
-class Win32ComboBox final : public ComboBox {
- public:
-  Win32ComboBox(HWND hwnd, int& quiet) : hwnd_(hwnd), quiet_(quiet) {}
-  void ClearItems() override {
-    QuietChange change(quiet_);
-    SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-  }
-  void AddItem(std::u16string_view caption) override {
-    QuietChange change(quiet_);
-    const std::wstring text = Wide(caption);
-    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
-  int32_t ItemCount() const override {
-    return static_cast<int32_t>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0));
-  }
-  int32_t ItemIndex() const override {
-    const LRESULT index = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
-    return index == CB_ERR ? -1 : static_cast<int32_t>(index);
-  }
-  void SetItemIndex(int32_t index) override {
-    QuietChange change(quiet_);
-    // CB_SETCURSEL with an index out of range clears the selection, as wanted here.
-    const bool inRange = index >= 0 && index < ItemCount();
-    SendMessageW(hwnd_, CB_SETCURSEL,
-                 inRange ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
-  }
-
- private:
-  HWND hwnd_;
-  int& quiet_;
-};
-
-// A program-set text is not held to EM_LIMITTEXT, which only limits typing.
-class Win32Edit final : public Edit {
- public:
-  Win32Edit(HWND hwnd, int& quiet) : hwnd_(hwnd), quiet_(quiet) {}
-  std::u16string Text() const override { return WindowText(hwnd_); }
-  void SetText(std::u16string_view text) override {
-    QuietChange change(quiet_);  // EN_CHANGE comes inside this call
-    SetWindowTextW(hwnd_, Wide(text).c_str());
-  }
-
- private:
-  HWND hwnd_;
-  int& quiet_;
-};
-
-class Win32Label final : public Label {
- public:
-  explicit Win32Label(HWND hwnd) : hwnd_(hwnd) {}
-  std::u16string Text() const override { return WindowText(hwnd_); }
-  void SetText(std::u16string_view text) override { SetWindowTextW(hwnd_, Wide(text).c_str()); }
-
- private:
-  HWND hwnd_;
-};
-
-class Win32PreviewPanel final : public PreviewPanel {
- public:
-  explicit Win32PreviewPanel(HWND hwnd) : hwnd_(hwnd) {}
-  void SetPicture(const PreviewPicture& picture) override {
-    picture_ = picture;
-    InvalidateRect(hwnd_, nullptr, FALSE);
-  }
-  PreviewPicture Picture() const override { return picture_; }
-  const PreviewPicture& Current() const { return picture_; }
-
- private:
-  HWND hwnd_;
-  PreviewPicture picture_;
-};
-
-// GetDpiForWindow and AdjustWindowRectExForDpi exist from Windows 10 1607 on (and not in every
-// Wine); older systems have one resolution for every screen, which the screen's DC tells.
-using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-
-template <typename Function>
-Function User32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  if (user32 == nullptr) return nullptr;
-  // the usual cast of a looked-up address to the function's own type
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
-}
-
-int WindowDpi(HWND hwnd) {
-  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-  if (getDpiForWindow != nullptr) {
-    const UINT dpi = getDpiForWindow(hwnd);
-    if (dpi > 0) return static_cast<int>(dpi);
-  }
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-// The outer frame around a client area of the given size.
-SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi) {
-  static const auto adjustForDpi =
-      User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
-  RECT frame{0, 0, clientWidth, clientHeight};
-  if (adjustForDpi == nullptr ||
-      !adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
-    frame = RECT{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  }
-  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
-}
 
 class Win32Window final : public Window {
  public:
   Win32Window(WindowEvents& events, std::u16string_view caption) : events_(events) {
     instance_ = GetModuleHandleW(nullptr);
-    background_ = CreateSolidBrush(RGB(kDialogRed, kDialogGreen, kDialogBlue));
+    background_ = CreateSolidBrush(kBackground);
     RegisterClassesOnce();
 
     const SIZE frame = FrameSize(kClientWidth, kClientHeight, kStyle, kExStyle, 96);
@@ -258,25 +114,25 @@ class Win32Window final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"RadioButton", 12);
-    return i > 0 ? &radios_[static_cast<size_t>(i - 1)] : nullptr;
+    const int32_t row = RadioButtonRow(name);
+    return row > 0 ? &radios_[static_cast<size_t>(row - 1)] : nullptr;
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"ComboBox", 12);
-    return i > 0 ? &combos_[static_cast<size_t>(i - 1)] : nullptr;
+    const int32_t row = ComboBoxRow(name);
+    return row > 0 ? &combos_[static_cast<size_t>(row - 1)] : nullptr;
   }
   Edit* FindEdit(std::u16string_view name) override {
-    int32_t i = ControlNumber(name, u"Edit", 24);
-    return i > 0 ? &edits_[static_cast<size_t>(i - 1)] : nullptr;
+    const int32_t edit = EditNumber(name);
+    return edit > 0 ? &edits_[static_cast<size_t>(edit - 1)] : nullptr;
   }
   Label* FindLabel(std::u16string_view name) override {
-    if (name == u"Label1") return label1_.get();
-    if (name == u"LabelU") return labelU_.get();
-    if (name == u"LabelM") return labelM_.get();
+    if (name == kLabel1Name) return label1_.get();
+    if (name == kLabelUName) return labelU_.get();
+    if (name == kLabelMName) return labelM_.get();
     return nullptr;
   }
   PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
-    return name == u"Preview" ? preview_.get() : nullptr;
+    return name == kPreviewName ? preview_.get() : nullptr;
   }
 
   std::u16string FocusedControl() const override {
@@ -290,6 +146,8 @@ class Win32Window final : public Window {
 
  private:
   static constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  static constexpr COLORREF kBackground =
+      RGB(kDialogColour.red, kDialogColour.green, kDialogColour.blue);
   static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
   // A child control and its place at 96 DPI, in the main window's client area.
@@ -336,9 +194,26 @@ class Win32Window final : public Window {
     font_ = CreateDialogFont(kDialogFontWin32, Scale(kDialogFontPixels));
     noteFont_ = CreateDialogFont(kDialogFontWin32, Scale(kPreviewNotePixels));
     // the labels' texts share one line: placed by the same glyphs, they stand on one foot
-    labelInk_ = TextInkRows(font_, L"ピッチ幅実寸mm（）()");
-    // every character the pattern captions use
-    listInk_ = TextInkRows(font_, L"二三四五重線／＼()上下半分円波1/2楕弧□◇○重なり");
+    labelInk_ = TextInkRows(font_, Wide(LabelTexts()));
+    listCaptions_.changed = true;  // the lists' ink is measured again in the new font
+  }
+
+  // Every text the labels show: the heading and both unit captions.
+  static std::u16string LabelTexts() {
+    return std::u16string(kLabel1Caption) + std::u16string(kUnitCaptionActual) +
+           std::u16string(kUnitCaptionPaper);
+  }
+
+  // The rows the lists' captions ink, over every caption the lists were given, so that every item
+  // stands at the same height; measured when it is first needed after a caption or font came.
+  const InkRows& ListInk() {
+    if (listCaptions_.changed) {
+      std::u16string all;
+      for (const std::u16string& caption : listCaptions_.distinct) all += caption;
+      listInk_ = TextInkRows(font_, Wide(all));
+      listCaptions_.changed = false;
+    }
+    return listInk_;
   }
   void DeleteFonts() {
     if (font_ != nullptr) DeleteObject(font_);
@@ -368,22 +243,23 @@ class Win32Window final : public Window {
     // The labels draw themselves (WM_DRAWITEM): on one line, with the line's foot on the label's
     // foot, so that a face taller than Tahoma is not cut off at the bottom, and never so high that
     // its glyphs touch the label's top, so that it is not cut off at the window's top edge.
-    label1_ = std::make_unique<Win32Label>(
-        Child(L"STATIC", u"ピッチ　 　幅　", SS_OWNERDRAW,
+    label1_ = std::make_unique<detail::Win32Label>(
+        Child(L"STATIC", kLabel1Caption, SS_OWNERDRAW,
               At(kLabel1Left, 0, kLabelULeft - kLabel1Left, kLabelHeight), kLabel1Id));
-    labelU_ = std::make_unique<Win32Label>(Child(
+    labelU_ = std::make_unique<detail::Win32Label>(Child(
         L"STATIC", u"", SS_OWNERDRAW, At(kLabelULeft, 0, kLabelWidth, kLabelHeight), kLabelUId));
-    radioHandles_.reserve(12);
-    radios_.reserve(12);
-    combos_.reserve(12);
-    edits_.reserve(24);
-    for (int row = 1; row <= 12; ++row) {
+    // reserved whole: the radio buttons and the window hold on to the handles and controls
+    radioHandles_.reserve(kRowCount);
+    radios_.reserve(kRowCount);
+    combos_.reserve(kRowCount);
+    edits_.reserve(kEditCount);
+    for (int row = 1; row <= kRowCount; ++row) {
       const int top = RowTop(row);
       // centred on the row's controls
       HWND radio = Child(
-          L"BUTTON", u"\u3000", BS_AUTORADIOBUTTON | WS_TABSTOP | (row == 1 ? WS_GROUP : 0),
+          L"BUTTON", kRadioCaption, BS_AUTORADIOBUTTON | WS_TABSTOP | (row == 1 ? WS_GROUP : 0),
           At(kRadioLeft, top + (kControlHeight - kRadioHeight) / 2, kRadioWidth, kRadioHeight),
-          kRadioId + row, ControlName(u"RadioButton", row));
+          kRadioId + row, RadioButtonName(row));
       radioHandles_.push_back(radio);
       radios_.emplace_back(radio, radioHandles_, quiet_);
 
@@ -393,31 +269,30 @@ class Win32Window final : public Window {
           Child(L"COMBOBOX", u"",
                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
                 At(kComboLeft, top, kComboWidth, kControlHeight * 16), kComboId + row,
-                ControlName(u"ComboBox", row));
+                ComboBoxName(row));
       ImmAssociateContext(combo, nullptr);
-      combos_.emplace_back(combo, quiet_);
+      combos_.emplace_back(combo, quiet_, listCaptions_);
 
-      for (int column = 1; column <= 2; ++column) {
-        const int edit = 2 * row - 2 + column;
-        HWND hwnd =
-            Child(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP,
-                  At(column == 1 ? kPitchLeft : kWidthLeft, top, kEditWidth, kControlHeight),
-                  kEditId + edit, ControlName(u"Edit", edit), WS_EX_CLIENTEDGE);
+      for (const auto& [edit, left] : {std::pair{PitchEdit(row), kPitchLeft},
+                                       std::pair{WidthEdit(row), kWidthLeft}}) {
+        HWND hwnd = Child(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP,
+                          At(left, top, kEditWidth, kControlHeight), kEditId + edit,
+                          EditName(edit), WS_EX_CLIENTEDGE);
         SendMessageW(hwnd, EM_LIMITTEXT, kEditMaxChars, 0);
         ImmAssociateContext(hwnd, nullptr);  // numbers are typed in half-width digits
         edits_.emplace_back(hwnd, quiet_);
       }
     }
-    labelM_ = std::make_unique<Win32Label>(
+    labelM_ = std::make_unique<detail::Win32Label>(
         Child(L"STATIC", u"", SS_OWNERDRAW,
               At(0, kPanel1Height - kLabelHeight, kClientWidth, kLabelHeight), kLabelMId));
-    Child(L"BUTTON", u"ＯＫ (&Y)", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+    Child(L"BUTTON", kOkCaption, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
           At(kOkLeft, kPanel1Height + kButtonTop, kOkWidth, kButtonHeight), IDOK);
-    Child(L"BUTTON", u"キャンセル (&N)", BS_PUSHBUTTON | WS_TABSTOP,
+    Child(L"BUTTON", kCancelCaption, BS_PUSHBUTTON | WS_TABSTOP,
           At(kCancelLeft, kPanel1Height + kButtonTop, kCancelWidth, kButtonHeight), IDCANCEL);
-    preview_ = std::make_unique<Win32PreviewPanel>(
+    preview_ = std::make_unique<detail::Win32PreviewPanel>(
         Child(kPreviewClass, u"", 0, At(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight),
-              kPreviewId, u"Preview"));
+              kPreviewId, std::u16string(kPreviewName)));
   }
 
   // Every control at its place, size and font for the window's resolution.
@@ -485,7 +360,7 @@ class Win32Window final : public Window {
   // An item of a drop-down list, in the closed list's field or in the opened list: its glyphs
   // centred on the item's height, whatever the face's line height (a Japanese face under Wine has
   // a line half as tall again as its characters, and drawn by its line it would lose their tops).
-  void DrawListItem(const DRAWITEMSTRUCT& item) const {
+  void DrawListItem(const DRAWITEMSTRUCT& item) {
     RECT area = item.rcItem;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     FillRect(item.hDC, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -499,9 +374,10 @@ class Win32Window final : public Window {
       HGDIOBJ previous = SelectObject(item.hDC, font_);
       SetBkMode(item.hDC, TRANSPARENT);
       SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-      const int ink = listInk_.bottom - listInk_.top;
-      const int top = area.top + (area.bottom - area.top - ink) / 2 - listInk_.top;
-      RECT line{area.left + Scale(2), top, area.right, top + listInk_.lineHeight};
+      const InkRows& listInk = ListInk();
+      const int ink = listInk.bottom - listInk.top;
+      const int top = area.top + (area.bottom - area.top - ink) / 2 - listInk.top;
+      RECT line{area.left + Scale(2), top, area.right, top + listInk.lineHeight};
       DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &line,
                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(item.hDC, previous);
@@ -509,66 +385,6 @@ class Win32Window final : public Window {
     if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
       DrawFocusRect(item.hDC, &area);
     }
-  }
-
-  // The preview in a bitmap first, then on the screen at once: no flicker while typing.
-  void PaintPreview(HWND panel) const {
-    PAINTSTRUCT paint;
-    HDC screen = BeginPaint(panel, &paint);
-    RECT client;
-    GetClientRect(panel, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HBRUSH border = CreateSolidBrush(kPreviewBorder);
-    FrameRect(dc, &client, border);
-    DeleteObject(border);
-
-    const PreviewPicture& picture = preview_->Current();
-    DrawPolylines(dc, picture.guide, CreatePen(PS_SOLID, 1, kGuideColour));
-    DrawPolylines(dc, picture.lines, CreatePen(PS_SOLID, Scale(1), kLineColour));
-
-    HGDIOBJ previousFont = SelectObject(dc, noteFont_);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kNoteColour);
-    // the band at the bottom that the picture leaves free for its notes
-    const int lineHeight = Scale(kPreviewNoteLine);
-    int top = height - Scale(kNoteBottom) - lineHeight * static_cast<int>(picture.notes.size());
-    for (const std::u16string& note : picture.notes) {
-      const std::wstring text = Wide(note);
-      RECT line{Scale(kNoteMargin), top, width - Scale(kNoteMargin), top + lineHeight};
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line,
-                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-      top += lineHeight;
-    }
-    SelectObject(dc, previousFont);
-
-    BitBlt(screen, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    EndPaint(panel, &paint);
-  }
-
-  // Draws with the pen given, then deletes it.
-  void DrawPolylines(HDC dc, const std::vector<PreviewPolyline>& polylines, HPEN pen) const {
-    HGDIOBJ previous = SelectObject(dc, pen);
-    std::vector<POINT> points;
-    for (const PreviewPolyline& polyline : polylines) {
-      points.clear();
-      for (const PreviewPoint& point : polyline) {
-        points.push_back(POINT{static_cast<LONG>(std::lround(point.x * dpi_ / 96.0)),
-                               static_cast<LONG>(std::lround(point.y * dpi_ / 96.0))});
-      }
-      if (points.size() == 1) points.push_back(points.front());  // a dot
-      if (points.size() >= 2) Polyline(dc, points.data(), static_cast<int>(points.size()));
-    }
-    SelectObject(dc, previous);
-    DeleteObject(pen);
   }
 
   RECT NormalPosition() const {
@@ -602,7 +418,7 @@ class Win32Window final : public Window {
       case WM_CTLCOLORBTN: {
         // labels and radio buttons sit on the dialog's green
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, RGB(kDialogRed, kDialogGreen, kDialogBlue));
+        SetBkColor(dc, kBackground);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(background_);
       }
@@ -638,9 +454,9 @@ class Win32Window final : public Window {
           events_.OnCancel();
           return 0;
         }
-        const bool isRadio = id > kRadioId && id <= kRadioId + 12;
-        const bool isCombo = id > kComboId && id <= kComboId + 12;
-        const bool isEdit = id > kEditId && id <= kEditId + 24;
+        const bool isRadio = id > kRadioId && id <= kRadioId + kRowCount;
+        const bool isCombo = id > kComboId && id <= kComboId + kRowCount;
+        const bool isEdit = id > kEditId && id <= kEditId + kEditCount;
         if ((isRadio && code == BN_CLICKED) || (isCombo && code == CBN_SELCHANGE) ||
             (isEdit && code == EN_CHANGE)) {
           InputChanged();
@@ -683,7 +499,7 @@ class Win32Window final : public Window {
         return 1;  // WM_PAINT covers every pixel
       case WM_PAINT:
         if (self == nullptr || self->preview_ == nullptr) break;
-        self->PaintPreview(hwnd);
+        detail::PaintPreview(hwnd, self->preview_->Current(), self->dpi_, self->noteFont_);
         return 0;
       default:
         break;
@@ -692,12 +508,6 @@ class Win32Window final : public Window {
   }
 
   static constexpr wchar_t kPreviewClass[] = L"SpeclinePreview";
-  static constexpr int kNoteMargin = 4;
-  static constexpr int kNoteBottom = 3;
-  static constexpr COLORREF kPreviewBorder = RGB(128, 128, 128);
-  static constexpr COLORREF kGuideColour = RGB(200, 200, 200);
-  static constexpr COLORREF kLineColour = RGB(0, 0, 0);
-  static constexpr COLORREF kNoteColour = RGB(64, 64, 64);
 
   WindowEvents& events_;
   HINSTANCE instance_ = nullptr;
@@ -708,37 +518,20 @@ class Win32Window final : public Window {
   HFONT noteFont_ = nullptr;
   InkRows labelInk_;
   InkRows listInk_;
+  detail::ListCaptions listCaptions_;
   std::vector<Placed> placed_;
   std::vector<HWND> radioHandles_;
-  std::vector<Win32RadioButton> radios_;
-  std::vector<Win32ComboBox> combos_;
-  std::vector<Win32Edit> edits_;
-  std::unique_ptr<Win32Label> label1_, labelU_, labelM_;
-  std::unique_ptr<Win32PreviewPanel> preview_;
+  std::vector<detail::Win32RadioButton> radios_;
+  std::vector<detail::Win32ComboBox> combos_;
+  std::vector<detail::Win32Edit> edits_;
+  std::unique_ptr<detail::Win32Label> label1_, labelU_, labelM_;
+  std::unique_ptr<detail::Win32PreviewPanel> preview_;
   HWND focus_ = nullptr;  // the focus as last reported
   int quiet_ = 0;         // > 0 while the program itself changes the controls
   bool shown_ = false;
   bool closed_ = false;
   bool minimized_ = false;
 };
-
-bool RunningUnderWine() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::string EnvironmentText(const char* name) {
-  char value[256];
-  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
-}
-
-// Under Wine a window needs an X display; without one Wine's null driver would make a window
-// nobody can see or close. Real Windows always has its desktop.
-bool RunningUnderWineWithoutDisplay() {
-  return RunningUnderWine() && EnvironmentText("DISPLAY").empty() &&
-         EnvironmentText("WAYLAND_DISPLAY").empty();
-}
 
 // Exit code and files are the same with or without the dialog, so this line is the only sign.
 // A program started from a console or under Wine has a standard error to write it to.
@@ -754,19 +547,20 @@ void ReportNoDialog(std::string_view reason) {
 }  // namespace
 
 std::unique_ptr<Window> CreateWin32DialogWindow(WindowEvents& events, std::u16string_view caption) {
-  if (RunningUnderWineWithoutDisplay()) {
+  if (detail::RunningUnderWineWithoutDisplay()) {
     ReportNoDialog("DISPLAY is not set");
     return CreateHeadlessWindow(events);
   }
   auto window = std::make_unique<Win32Window>(events, caption);
   if (!window->Created()) {
     // Wine could not open the X display that DISPLAY names
-    ReportNoDialog(RunningUnderWine()
-                       ? "Wine cannot open the X display \"" + EnvironmentText("DISPLAY") + "\""
+    ReportNoDialog(detail::RunningUnderWine()
+                       ? "Wine cannot open the X display \"" + detail::EnvironmentText("DISPLAY") +
+                             "\""
                        : "the window could not be created");
     return CreateHeadlessWindow(events);
   }
   return window;
 }
 
-}  // namespace platform
+}  // namespace dialog

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/window.h"
+#include "dialog/description.h"
+#include "dialog/window.h"
 
-namespace platform {
+namespace dialog {
 
 // The real preset dialog with the given caption; its controls exist from creation on. Under a
 // Wine that has no X display to show it on, a window without a display, after one line on
@@ -23,4 +24,8 @@ inline constexpr int kLabelUId = 1302;
 inline constexpr int kLabelMId = 1303;
 inline constexpr int kPreviewId = 1400;
 
-}  // namespace platform
+static_assert(kRadioId + kRowCount < kComboId && kComboId + kRowCount < kEditId &&
+                  kEditId + kEditCount < kLabel1Id,
+              "every row's controls have identifiers of their own");
+
+}  // namespace dialog

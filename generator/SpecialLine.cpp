@@ -1,12 +1,12 @@
 // The generator's frame: the choice of the preset, the dispatch over the pattern families and
 // the walk over the picked segments. The patterns themselves live in patterns/.
-#include "app/generator/SpecialLine.h"
+#include "generator/SpecialLine.h"
 
 #include <cmath>
 
-#include "app/generator/pattern_table.h"
-#include "app/generator/patterns/patterns.h"
 #include "exchange/JwwGaibu.h"
+#include "generator/pattern_table.h"
+#include "generator/patterns/patterns.h"
 #include "support/MyFunc.h"
 
 namespace generator {
@@ -43,7 +43,7 @@ struct ChosenPattern {
 ChosenPattern ChoosePreset(const TPresets& presets) {
   ChosenPattern chosen{&kPatternTable.front(), {}};  // no preset chosen: the plain path
   const int32_t no = presets.no;
-  if (no < 1 || no > 12) return chosen;
+  if (no < 1 || no > kPresetCount) return chosen;
   const size_t k = static_cast<size_t>(no);
   chosen.row = FindPattern(presets.ltyp[k]);
   if (chosen.row == nullptr) return chosen;

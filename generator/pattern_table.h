@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-// The pattern families; each has one drawing step (app/generator/patterns/).
+// The pattern families; each has one drawing step (generator/patterns/).
 enum class PatternFamily : uint8_t {
   Plain,     // the picked path itself
   Parallel,  // lines parallel to the path

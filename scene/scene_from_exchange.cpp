@@ -1,4 +1,4 @@
-#include "app/scene/scene_from_exchange.h"
+#include "scene/scene_from_exchange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Turns the entities held by an exchange object into scene items, one item per entity.
 #pragma once
 
-#include "app/scene/scene.h"
+#include "scene/scene.h"
 
 class TJGdata;
 

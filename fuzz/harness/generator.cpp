@@ -11,11 +11,11 @@
 #include <limits>
 #include <vector>
 
-#include "app/generator/SpecialLine.h"
-#include "app/generator/patterns/frame.h"
 #include "exchange/JwwGaibu.h"
 #include "fuzz/harness/fuzz_targets.h"
 #include "fuzz/harness/support.h"
+#include "generator/SpecialLine.h"
+#include "generator/patterns/frame.h"
 #include "support/MyFunc.h"
 
 namespace fuzz {

@@ -1,4 +1,4 @@
-#include "app/generator/patterns/frame.h"
+#include "generator/patterns/frame.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/generator/pattern_table.h"
 #include "exchange/JwwGaibu.h"
+#include "generator/pattern_table.h"
 
 namespace generator {
 

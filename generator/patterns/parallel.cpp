@@ -6,7 +6,7 @@
 #include <numbers>
 #include <span>
 
-#include "app/generator/patterns/patterns.h"
+#include "generator/patterns/patterns.h"
 #include "support/MyFunc.h"
 
 namespace generator {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/generator/patterns/frame.h"
+#include "generator/patterns/frame.h"
 
 namespace generator {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "app/generator/patterns/patterns.h"
+#include "generator/patterns/patterns.h"
 
 namespace generator {
 namespace {
