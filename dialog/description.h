@@ -88,7 +88,7 @@ inline constexpr std::array<std::u16string_view, kPatternCount> kPatternCaptions
   return captions;
 }();
 
-// "RadioButton12" -> 12: the number after prefix when it lies in 1..last and is written plainly
+// "RadioButton3" -> 3: the number after prefix when it lies in 1..last and is written plainly
 // (no sign, no leading zero); 0 for any other name.
 constexpr int32_t ControlNumber(std::u16string_view name, std::u16string_view prefix,
                                 int32_t last) {
@@ -104,7 +104,7 @@ constexpr int32_t ControlNumber(std::u16string_view name, std::u16string_view pr
   return value;
 }
 
-// 12, u"RadioButton" -> "RadioButton12": the name of a row's control, as ControlNumber reads it.
+// u"RadioButton", 3 -> "RadioButton3": the name of a row's control, as ControlNumber reads it.
 inline std::u16string ControlName(std::u16string_view prefix, int32_t number) {
   std::u16string name(prefix);
   for (const char digit : std::to_string(number)) name.push_back(static_cast<char16_t>(digit));

@@ -7,6 +7,11 @@
 //
 // Every number of the layout is scaled by the window's resolution (DPI / 96): the layout, the
 // fonts and the preview. A window that moves to a screen of another resolution is laid out anew.
+//
+// Here: the window, its children's creation and layout, its messages and the owner-drawn labels
+// and list items. Beside it: the controls' adapters (controls_win32.h), the resolution
+// (dpi_win32.h), the preview's painting (preview_painter_win32.h), the fonts and their ink
+// (dialog_font_win32.h) and the question whether Wine has a display (wine_probe_win32.h).
 #include <windows.h>
 // after windows.h, which it needs
 #include <imm.h>

@@ -99,11 +99,12 @@ TEST_F(DialogLogicTest, PatternIndexOutsideTheListSelectsNothing) {
 
 TEST_F(DialogLogicTest, PitchAndWidthShownAsNumberText) {
   TPresets p = FirstUsePresets();
-  p.pit[12] = 2.5;
-  p.wid[12] = 100.0;
+  constexpr size_t kLast = kPresetCount;
+  p.pit[kLast] = 2.5;
+  p.wid[kLast] = 100.0;
   FillPresetRows(*window, p);
-  EXPECT_EQ(Edit(23).Text(), u"2.5");
-  EXPECT_EQ(Edit(24).Text(), u"100");
+  EXPECT_EQ(Edit(2 * kPresetCount - 1).Text(), u"2.5");  // the last row's edits
+  EXPECT_EQ(Edit(2 * kPresetCount).Text(), u"100");
 }
 
 TEST_F(DialogLogicTest, UnitLabelFollowsPaperSize) {
@@ -199,7 +200,7 @@ TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring)
 // ---- The row the preview shows -----------------------------------------------------------------
 
 struct CurrentRowCase {
-  const char16_t* focused;  // the control with the keyboard focus, empty for none
+  std::u16string focused;  // the control with the keyboard focus, empty for none
   int checked;              // the checked radio button, 0 for none
   int expected;
 };
@@ -221,12 +222,15 @@ TEST_P(CurrentRowTest, FocusedRowElseCheckedRow) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, CurrentRowTest,
     ::testing::Values(CurrentRowCase{u"", 5, 5}, CurrentRowCase{u"", 0, 0},
-                      CurrentRowCase{u"RadioButton2", 5, 2}, CurrentRowCase{u"ComboBox12", 5, 12},
-                      CurrentRowCase{u"Edit1", 5, 1},    // the pitch of row 1
-                      CurrentRowCase{u"Edit8", 5, 4},    // the width of row 4
-                      CurrentRowCase{u"Edit24", 0, 12},  // the width of row 12
-                      CurrentRowCase{u"Label1", 5, 5},   // not a row's control
-                      CurrentRowCase{u"Edit25", 3, 3}, CurrentRowCase{u"ComboBox0", 3, 3}));
+                      CurrentRowCase{u"RadioButton2", 5, 2},
+                      CurrentRowCase{Name(u"ComboBox", kPresetCount), 5, kPresetCount},
+                      CurrentRowCase{u"Edit1", 5, 1},  // the pitch of row 1
+                      CurrentRowCase{u"Edit8", 5, 4},  // the width of row 4
+                      // the width of the last row, and the edit after it
+                      CurrentRowCase{Name(u"Edit", 2 * kPresetCount), 0, kPresetCount},
+                      CurrentRowCase{Name(u"Edit", 2 * kPresetCount + 1), 3, 3},
+                      CurrentRowCase{u"Label1", 5, 5},  // not a row's control
+                      CurrentRowCase{u"ComboBox0", 3, 3}));
 
 TEST_F(DialogLogicTest, RowInputAsTheControlsShowIt) {
   FillPresetRows(*window, FirstUsePresets());
