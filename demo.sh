@@ -61,13 +61,9 @@ say "the host's request (JWC_TEMP.TXT, code page 932)"
 show "$out/JWC_TEMP.TXT"
 
 say "the chosen preset (specline.dat)"
-chosen=$(sed -n 3p "$out/specline.dat" | tr -d '\r')
-first=$((3 * chosen + 1))
-line() { sed -n "$1p" "$out/specline.dat" | tr -d '\r'; }
-pattern=$(line $first) pitch=$(line $((first + 1))) width=$(line $((first + 2)))
-captions=(二重線 三重線 四重線 五重線 "／＼(上半分)" "＼／(下半分)" ／＼／ "半円(上半分)" "半円(下半分)"
-          波線 "波線(1/2楕円弧)" □□□ ◇◇◇ ○○○ "○○○(重なり)")
-echo "    preset $chosen: ${captions[$pattern]:-pattern $pattern}, pitch $pitch, width $width"
+# the settings file's lines and the pattern captions as the build describes them
+python3 scripts/chosen_preset.py "$build/specline_description.json" "$out/specline.dat" |
+  sed 's/^/    /'
 
 say "running: specline 2   (started from another folder, as the host may do)"
 rc=0

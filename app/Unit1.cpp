@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/dialog_logic.h"
 #include "app/exchange_file_name.h"
-#include "app/generator/segment_limit.h"
-#include "app/preview.h"
 #include "app/settings_file.h"
-#include "platform/dialog_layout.h"
+#include "dialog/description.h"
+#include "dialog/dialog_logic.h"
+#include "dialog/preview.h"
+#include "generator/segment_limit.h"
 #include "platform/program_path.h"
 #include "platform/textfile.h"
 #include "support/MyFunc.h"
@@ -24,7 +24,7 @@ TRunMode RunModeFromArguments(const std::vector<std::u16string>& args) {
 
 int32_t DrawPresetFromArguments(const std::vector<std::u16string>& args) {
   if (args.size() < 2 || RunModeFromArguments(args) == TRunMode::Dialog) return 0;
-  for (int32_t k = 1; k <= 12; ++k) {
+  for (int32_t k = 1; k <= kPresetCount; ++k) {
     if (args[1] == IntToText(k)) return k;
   }
   return 0;
@@ -59,7 +59,7 @@ void TForm1::Run() {
   }
   if (!window_) {
     window_ =
-        makeHeadlessWindow_ ? makeHeadlessWindow_(*this) : platform::CreateHeadlessWindow(*this);
+        makeHeadlessWindow_ ? makeHeadlessWindow_(*this) : dialog::CreateHeadlessWindow(*this);
   }
   window_->Run();
 }
@@ -76,7 +76,7 @@ void TForm1::FormShow() {
   ExeDir = FolderOf(programPath_);
   DatFile = programPath_.empty() ? std::u16string() : ChangeExtension(programPath_, u".dat");
   OpenDatFile();
-  if (platform::Label* labelM = window_->FindLabel(u"LabelM")) labelM->SetText(u"");
+  if (dialog::Label* labelM = window_->FindLabel(dialog::kLabelMName)) labelM->SetText(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
   JG->OpenTempFile(ExchangeFile());
@@ -143,12 +143,12 @@ void TForm1::UpdatePreview() {
   // In the chooser the row moved to becomes the checked one: what the panel shows is what OK
   // draws.
   const int32_t checked = chooser_ ? CheckFocusedPresetRow(*window_) : 0;
-  platform::PreviewPanel* panel = window_->FindPreviewPanel(u"Preview");
+  dialog::PreviewPanel* panel = window_->FindPreviewPanel(dialog::kPreviewName);
   if (panel == nullptr) return;
   if (chooser_) {
     const PresetRowInput input = ReadPresetRow(*window_, checked);
     panel->SetPicture(BuildChooserPicture(chooserRequest_, checked != 0 ? &input : nullptr,
-                                          platform::kPreviewWidth, platform::kPreviewHeight));
+                                          dialog::kPreviewWidth, dialog::kPreviewHeight));
     return;
   }
   const int32_t row = CurrentPresetRow(*window_);
@@ -156,8 +156,8 @@ void TForm1::UpdatePreview() {
     panel->SetPicture({});
     return;
   }
-  panel->SetPicture(BuildPreviewPicture(ReadPresetRow(*window_, row), platform::kPreviewWidth,
-                                        platform::kPreviewHeight));
+  panel->SetPicture(BuildPreviewPicture(ReadPresetRow(*window_, row), dialog::kPreviewWidth,
+                                        dialog::kPreviewHeight));
 }
 
 void TForm1::FormClose() {
@@ -181,7 +181,7 @@ void TForm1::SaveDatFile() {
   // A settings file this run could not read may still hold its user's presets (a file only its
   // owner's other account may read, say); writing the defaults over it would lose them.
   if (loadedDatFile_.state == TDatFileState::Unreadable) return;
-  const platform::Window& window = *Window();
+  const dialog::Window& window = *Window();
   if (!OKflag) {
     // Only OK stores presets; every other close writes back those this run loaded. Another run
     // (a second dialog, a batch run of the host) may have stored its user's OK meanwhile, and that

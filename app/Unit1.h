@@ -7,7 +7,6 @@
 // settings file.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/chooser_preview.h"
-#include "app/generator/SpecialLine.h"
 #include "app/settings_file.h"
+#include "dialog/chooser_preview.h"
+#include "dialog/window.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/window.h"
+#include "generator/SpecialLine.h"
 
 // The program's folder, with its trailing separator; set by FormShow.
 extern std::u16string ExeDir;
@@ -34,9 +33,10 @@ enum class TRunMode { Dialog, OneSegment, Polyline };
 TRunMode RunModeFromArguments(const std::vector<std::u16string>& args);
 
 // The preset a batch run draws instead of the checked one: the second argument when it is
-// exactly one of the texts "1" to "12" (the host's external command "specline 2 5" draws preset 5
-// whatever is checked); 0 otherwise, and then the checked preset is drawn. Any other second
-// argument ("05", " 3", "13") is ignored, as every argument after the first used to be.
+// exactly the number of a preset, "1" to kPresetCount written plainly (the host's external
+// command "specline 2 5" draws preset 5 whatever is checked); 0 otherwise, and then the checked
+// preset is drawn. Any other second argument ("05", " 3", one past the last) is ignored, as every
+// argument after the first used to be.
 int32_t DrawPresetFromArguments(const std::vector<std::u16string>& args);
 
 // "1 choose" and "2 choose": the chooser, the preset dialog opened on the request's picked path.
@@ -50,15 +50,15 @@ std::u16string ChooserTitle();
 // Makes the real dialog window (the program passes the platform's, a test its own); when empty,
 // dialog mode gets the window without a display.
 using TDialogWindowFactory =
-    std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&, std::u16string_view)>;
+    std::function<std::unique_ptr<dialog::Window>(dialog::WindowEvents&, std::u16string_view)>;
 
 // Makes the window without a display that batch runs get (and dialog mode without a real
 // dialog). The program leaves it empty for the platform's headless window; a test passes one that
 // acts between the show and the close.
 using THeadlessWindowFactory =
-    std::function<std::unique_ptr<platform::Window>(platform::WindowEvents&)>;
+    std::function<std::unique_ptr<dialog::Window>(dialog::WindowEvents&)>;
 
-class TForm1 final : private platform::WindowEvents {
+class TForm1 final : private dialog::WindowEvents {
  public:
   // programPath: full path of the running program's file; args: the arguments after the
   // program's name.
@@ -77,10 +77,10 @@ class TForm1 final : private platform::WindowEvents {
 
   // The presets, in the form the generator takes; no, ltyp, pit and wid name its parts.
   TPresets presets;
-  int32_t& no = presets.no;                      // chosen preset, 1..12
-  std::array<int32_t, 13>& ltyp = presets.ltyp;  // pattern index of presets 1..12, -1 for none
-  std::array<double, 13>& pit = presets.pit;     // pitch of presets 1..12
-  std::array<double, 13>& wid = presets.wid;     // width of presets 1..12
+  int32_t& no = presets.no;                     // chosen preset, 1..kPresetCount
+  PresetArray<int32_t>& ltyp = presets.ltyp;    // pattern index of each preset, -1 for none
+  PresetArray<double>& pit = presets.pit;       // pitch of each preset
+  PresetArray<double>& wid = presets.wid;       // width of each preset
 
   std::unique_ptr<TJGdata> JG;  // the exchange object, from FormShow to FormClose
 
@@ -102,7 +102,7 @@ class TForm1 final : private platform::WindowEvents {
   void DrawSpecialLine(int32_t SegmentLimit);
 
   // The window; exists while Run() runs.
-  platform::Window* Window() { return window_.get(); }
+  dialog::Window* Window() { return window_.get(); }
 
  private:
   void OnShow() override { FormShow(); }
@@ -127,7 +127,7 @@ class TForm1 final : private platform::WindowEvents {
   std::vector<std::u16string> args_;
   TDialogWindowFactory makeDialogWindow_;
   THeadlessWindowFactory makeHeadlessWindow_;
-  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<dialog::Window> window_;
   bool chooser_ = false;
   bool chooserReplyWritten_ = false;  // OK wrote the drawing, or a close wrote the empty reply
   bool keepDatFile_ = false;          // a chooser without a window leaves the settings file alone

@@ -7,9 +7,9 @@
 #include "platform/program_path.h"
 
 #if SPECLINE_DIALOG && defined(_WIN32)
-#include "platform/window_win32.h"
+#include "dialog/window_win32.h"
 #elif SPECLINE_DIALOG
-#include "platform/window_module.h"
+#include "dialog/window_module.h"
 #endif
 
 namespace {
@@ -17,9 +17,9 @@ namespace {
 // toolkit's module, and on Windows never the system DLLs of windows.
 TDialogWindowFactory DialogWindowMaker() {
 #if SPECLINE_DIALOG && defined(_WIN32)
-  return platform::CreateWin32DialogWindow;
+  return dialog::CreateWin32DialogWindow;
 #elif SPECLINE_DIALOG
-  return platform::CreateModuleDialogWindow;
+  return dialog::CreateModuleDialogWindow;
 #else
   return nullptr;  // built without a dialog: dialog mode shows nothing and closes at once
 #endif

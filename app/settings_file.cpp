@@ -14,24 +14,21 @@ TSettings SettingsFromLines(const std::vector<std::u16string>& lines) {
   for (size_t i = 0; i < count; ++i) {
     const std::u16string& line = lines[i];
     const size_t n = i + 1;
-    if (n == 1) {
+    if (n == kSettingsLeftLine) {
       settings.left = TextToInt(line);
-    } else if (n == 2) {
+    } else if (n == kSettingsTopLine) {
       settings.top = TextToInt(line);
-    } else if (n == 3) {
+    } else if (n == kSettingsChosenLine) {
       presets.no = TextToInt(line);
-    } else {
-      const size_t k = (n - 4) / 3 + 1;
-      switch ((n - 4) % 3) {
-        case 0:
-          presets.ltyp[k] = TextToInt(line);
-          break;
-        case 1:
-          presets.pit[k] = TextToReal(line);
-          break;
-        default:
-          presets.wid[k] = TextToReal(line);
-          break;
+    } else if (n >= kSettingsFirstPresetLine) {
+      const size_t k = (n - kSettingsFirstPresetLine) / kSettingsLinesPerPreset + 1;
+      const size_t offset = (n - kSettingsFirstPresetLine) % kSettingsLinesPerPreset;
+      if (offset == kSettingsPatternOffset) {
+        presets.ltyp[k] = TextToInt(line);
+      } else if (offset == kSettingsPitchOffset) {
+        presets.pit[k] = TextToReal(line);
+      } else if (offset == kSettingsWidthOffset) {
+        presets.wid[k] = TextToReal(line);
       }
     }
   }
@@ -40,15 +37,16 @@ TSettings SettingsFromLines(const std::vector<std::u16string>& lines) {
 
 std::vector<std::u16string> SettingsToLines(const TSettings& settings) {
   const TPresets& presets = settings.presets;
-  std::vector<std::u16string> lines;
-  lines.reserve(kSettingsLineCount);
-  lines.push_back(IntToText(settings.left));
-  lines.push_back(IntToText(settings.top));
-  lines.push_back(IntToText(presets.no));
-  for (size_t k = 1; k <= 12; ++k) {
-    lines.push_back(IntToText(presets.ltyp[k]));
-    lines.push_back(RealToText(presets.pit[k]));
-    lines.push_back(RealToText(presets.wid[k]));
+  std::vector<std::u16string> lines(kSettingsLineCount);
+  const auto at = [&lines](size_t line) -> std::u16string& { return lines[line - 1]; };
+  at(kSettingsLeftLine) = IntToText(settings.left);
+  at(kSettingsTopLine) = IntToText(settings.top);
+  at(kSettingsChosenLine) = IntToText(presets.no);
+  for (size_t k = 1; k <= static_cast<size_t>(kPresetCount); ++k) {
+    const size_t first = SettingsPresetLine(k);
+    at(first + kSettingsPatternOffset) = IntToText(presets.ltyp[k]);
+    at(first + kSettingsPitchOffset) = RealToText(presets.pit[k]);
+    at(first + kSettingsWidthOffset) = RealToText(presets.wid[k]);
   }
   return lines;
 }
@@ -71,7 +69,7 @@ bool SamePresetsBitForBit(const TPresets& a, const TPresets& b) {
     return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
   };
   if (a.no != b.no) return false;
-  for (size_t k = 1; k <= 12; ++k) {
+  for (size_t k = 1; k <= static_cast<size_t>(kPresetCount); ++k) {
     if (a.ltyp[k] != b.ltyp[k] || !sameBits(a.pit[k], b.pit[k]) || !sameBits(a.wid[k], b.wid[k])) {
       return false;
     }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/chooser_preview.h"
-#include "app/generator/segment_limit.h"
+#include "dialog/chooser_preview.h"
+#include "generator/segment_limit.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/dialog_layout.h"
+#include "dialog/description.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ void Picture(benchmark::State& state, const std::unique_ptr<TJGdata>& request, P
   const ChooserRequest chooser = BuildChooserRequest(*request, kMaxSegments);
   size_t vertices = 0;
   for (auto _ : state) {
-    const platform::PreviewPicture picture = BuildChooserPicture(
-        chooser, &row, platform::kPreviewWidth, platform::kPreviewHeight);
+    const dialog::PreviewPicture picture = BuildChooserPicture(
+        chooser, &row, dialog::kPreviewWidth, dialog::kPreviewHeight);
     vertices = 0;
     for (const auto* group : {&picture.guide, &picture.lines}) {
       for (const auto& line : *group) vertices += line.size();

@@ -4,16 +4,26 @@
 #include <numbers>
 #include <string>
 
-#include "app/generator/pattern_table.h"
-#include "app/preview.h"
+#include "dialog/preview.h"
+#include "generator/pattern_table.h"
 #include "host/file_bytes.h"
-#include "host/scene_names.h"
 #include "host/svg_picture.h"
 #include "host/utf8.h"
 #include "host/xml_writer.h"
+#include "scene/fit.h"
+#include "scene/scene.h"
 
 namespace host {
 namespace {
+
+using drawing::Bounds;
+using drawing::Frame;
+using drawing::Item;
+using drawing::PixelBox;
+using drawing::Point;
+using drawing::PolyShape;
+using drawing::Scene;
+using drawing::Tone;
 
 constexpr double kPitch = 10.0;
 constexpr double kWidth = 8.0;

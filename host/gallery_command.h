@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "host/scene_names.h"
+#include "scene/scene.h"
 
 namespace host {
 
 // The sample path: a straight run, an acute turn, an obtuse turn and a segment shorter than
 // the gallery's pitch.
-std::vector<Point> GalleryPath();
+std::vector<drawing::Point> GalleryPath();
 
 // The caption of the panel of a pattern index: the dialog's caption of the pattern (from the
 // pattern table), "plain path" for -1.

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/generator/pattern_table.h"
+#include "generator/SpecialLine.h"
+#include "generator/pattern_table.h"
 #include "host/gallery_command.h"
 #include "host/host_error.h"
 #include "host/reemit_command.h"
@@ -90,14 +91,16 @@ int main(int argc, char** argv) {
   run->add_option("--mode", runOptions.mode, "1: first segment only, 2: the whole path")
       ->check(CLI::IsMember({1, 2}))
       ->capture_default_str();
-  auto* presetOption = run->add_option("--preset", preset,
-                                       "The preset (1..12) to set and choose in the settings "
-                                       "file written for the run")
-                           ->check(CLI::Range(1, 12));
+  auto* presetOption =
+      run->add_option("--preset", preset,
+                      "The preset (1.." + std::to_string(kPresetCount) +
+                          ") to set and choose in the settings file written for the run")
+          ->check(CLI::Range(1, kPresetCount));
   run->add_option("--draw-preset", runOptions.drawPreset,
-                  "Draw this preset (1..12) instead of the checked one: the program is started "
-                  "with the mode and this number, as a host's command for one preset starts it")
-      ->check(CLI::Range(1, 12));
+                  "Draw this preset (1.." + std::to_string(kPresetCount) +
+                      ") instead of the checked one: the program is started with the mode and "
+                      "this number, as a host's command for one preset starts it")
+      ->check(CLI::Range(1, kPresetCount));
   auto* patternOption =
       run->add_option("--pattern", pattern,
                       "Pattern index of that preset, as in the dialog's list (-1 for none)")

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/scene_names.h"
+#include "scene/scene.h"
 
 namespace host {
 
 // The first file is the request: its entities grey, its picked points marked and numbered.
 // Every later file is a reply, drawn in a colour of its own.
-Scene SceneOfExchangeFiles(const std::vector<std::filesystem::path>& files);
+drawing::Scene SceneOfExchangeFiles(const std::vector<std::filesystem::path>& files);
 
 void RenderCommand(const std::vector<std::filesystem::path>& files,
                    const std::filesystem::path& picture);

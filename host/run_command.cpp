@@ -58,7 +58,7 @@ void WriteSettingsFile(const fs::path& path, const PresetChoice& choice) {
   TSettings settings;
   TPresets& presets = settings.presets;
   presets.no = choice.number;
-  if (choice.number >= 1 && choice.number <= 12) {
+  if (choice.number >= 1 && choice.number <= kPresetCount) {
     const auto k = static_cast<size_t>(choice.number);
     presets.ltyp[k] = choice.pattern;
     presets.pit[k] = choice.pitch;
@@ -256,7 +256,7 @@ void RunCommand(const RunOptions& options) {
                     " is gone)");
   }
   if (options.picture) {
-    const Scene scene = SceneOfExchangeFiles({options.request, replyFile});
+    const drawing::Scene scene = SceneOfExchangeFiles({options.request, replyFile});
     WriteFileBytes(*options.picture, RenderPicture(scene));
   }
   if (options.reply) {

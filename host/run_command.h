@@ -9,14 +9,14 @@
 #include <optional>
 #include <string_view>
 
-#include "app/generator/SpecialLine.h"
+#include "generator/SpecialLine.h"
 
 namespace host {
 
 // One preset set from the command line, written into the settings file of the run; the other
-// eleven keep the program's defaults, and so do the values not given.
+// presets keep the program's defaults, and so do the values not given.
 struct PresetChoice {
-  int32_t number = 1;                    // which preset (1..12) is set and chosen
+  int32_t number = 1;                    // which preset (1..kPresetCount) is set and chosen
   int32_t pattern = TPresets{}.ltyp[1];  // pattern index as in the dialog's list (-1 for none)
   double pitch = TPresets{}.pit[1];
   double width = TPresets{}.wid[1];

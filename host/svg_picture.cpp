@@ -8,22 +8,31 @@
 namespace host {
 namespace {
 
+using drawing::ArcShape;
+using drawing::ArcSweepDeg;
+using drawing::Bounds;
+using drawing::CircleShape;
+using drawing::EllipsePoint;
+using drawing::FitArea;
+using drawing::FittingArea;
+using drawing::Frame;
+using drawing::Item;
+using drawing::MarkerKind;
+using drawing::MarkerShape;
+using drawing::PixelBox;
+using drawing::Point;
+using drawing::PolyShape;
+using drawing::Scene;
+using drawing::Shape;
+using drawing::TextShape;
+using drawing::Tone;
+
 constexpr double kMargin = 40.0;
 constexpr const char* kPickedColour = "#000000";
 constexpr const char* kFontFamily = "'Noto Sans CJK JP', 'Noto Sans JP', 'IPAGothic', sans-serif";
 
 std::string Num(double v) {
   return XmlNumber(v);
-}
-
-// Half the distance from lo to hi, and the middle between them: halved first, so that neither
-// overflows for any two finite coordinates. Halving is exact but for the tiniest subnormals.
-double HalfSpan(double lo, double hi) {
-  return hi / 2.0 - lo / 2.0;
-}
-
-double Middle(double lo, double hi) {
-  return lo / 2.0 + hi / 2.0;
 }
 
 // A shape with a number that is no finite pixel value (an ellipse whose second radius
@@ -230,43 +239,6 @@ std::string ToneColour(Tone tone, int series) {
   }
   const auto index = static_cast<size_t>(std::max(series, 0)) % kReplyColours.size();
   return kReplyColours[index];
-}
-
-FitArea FittingArea(const Bounds& drawing) {
-  if (drawing.empty) return FitArea{{50.0, 50.0}, 50.0, 50.0};
-  const FitArea fit{{Middle(drawing.minX, drawing.maxX), Middle(drawing.minY, drawing.maxY)},
-                    HalfSpan(drawing.minX, drawing.maxX),
-                    HalfSpan(drawing.minY, drawing.maxY)};
-  const double half = std::max(fit.halfWidth, fit.halfHeight);
-  if (!(half > 0.5e-9) || !std::isfinite(half)) {
-    // A single point: a unit area round the first corner.
-    return FitArea{{drawing.minX, drawing.minY}, 0.5, 0.5};
-  }
-  return fit;
-}
-
-Frame::Frame(const Bounds& drawing, const PixelBox& box, double margin) {
-  const FitArea fit = FittingArea(drawing);
-  const double usableW = std::max(1.0, box.width - 2.0 * margin);
-  const double usableH = std::max(1.0, box.height - 2.0 * margin);
-  double scale = 0.0;
-  if (fit.halfWidth > 0.0) scale = usableW / 2.0 / fit.halfWidth;
-  if (fit.halfHeight > 0.0) {
-    const double byHeight = usableH / 2.0 / fit.halfHeight;
-    scale = scale > 0.0 ? std::min(scale, byHeight) : byHeight;
-  }
-  if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
-  scale_ = scale;
-  centre_ = fit.centre;
-  centrePixel_ = {box.x + box.width / 2.0, box.y + box.height / 2.0};
-}
-
-Point Frame::Map(Point p) const {
-  // Halved first, like the fitted area, so that the far corners of a huge drawing stay finite
-  // on the way into the box.
-  const double twice = 2.0 * scale_;
-  return {centrePixel_.x + (p.x / 2.0 - centre_.x / 2.0) * twice,
-          centrePixel_.y - (p.y / 2.0 - centre_.y / 2.0) * twice};
 }
 
 void OpenSvg(XmlWriter& xml, double width, double height) {

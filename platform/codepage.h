@@ -1,4 +1,10 @@
 // The legacy code page, decoded piece by piece for files that are read in blocks.
+//
+// The legacy code page is the system's ANSI code page on Windows (codepage_win32.cpp), CP932 or
+// SPECLINE_CODEPAGE elsewhere (codepage_posix.cpp, through iconv). Bytes that the code page does
+// not define become U+FFFD and the conversion goes on. Characters it cannot represent are written
+// as '?', one per UTF-16 code unit, on both systems (that is what Windows does; best-fit
+// look-alikes are switched off, so that the same text gives the same bytes everywhere).
 #pragma once
 
 #include <memory>

@@ -11,11 +11,11 @@
 #include <limits>
 #include <vector>
 
-#include "app/generator/SpecialLine.h"
-#include "app/generator/patterns/frame.h"
 #include "exchange/JwwGaibu.h"
 #include "fuzz/harness/fuzz_targets.h"
 #include "fuzz/harness/support.h"
+#include "generator/SpecialLine.h"
+#include "generator/patterns/frame.h"
 #include "support/MyFunc.h"
 
 namespace fuzz {
@@ -119,11 +119,11 @@ std::string Generator(Bytes data) {
   const int32_t limit = (mode & 1) != 0 ? 98 : 1;
 
   TPresets presets;
-  presets.no = (mode & 6) == 0 ? in.Raw<int32_t>() : 1 + in.Byte() % 12;
+  presets.no = (mode & 6) == 0 ? in.Raw<int32_t>() : 1 + in.Byte() % kPresetCount;
   const int32_t pattern = PatternIndex(in);
   const double pitch = Number(in);
   const double width = Number(in);
-  for (size_t k = 1; k <= 12; ++k) {
+  for (size_t k = 1; k <= static_cast<size_t>(kPresetCount); ++k) {
     presets.ltyp[k] = pattern;
     presets.pit[k] = pitch;
     presets.wid[k] = width;

@@ -2,25 +2,26 @@
 // window that needs no display: the show handler loads the file and fills the dialog, the close
 // handler writes it back.
 //
-// Checked: the file written back has the 39 lines in UTF-8 with its mark, each in the number
+// Checked: the file written back has all its lines in UTF-8 with its mark, each in the number
 // form its value takes; a second run on it keeps every value and writes the same bytes.
 #include <memory>
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/settings_file.h"
+#include "dialog/window.h"
 #include "fuzz/harness/fuzz_targets.h"
 #include "fuzz/harness/support.h"
 #include "platform/textfile.h"
-#include "platform/window.h"
 #include "support/MyFunc.h"
 
 namespace fuzz {
 
 namespace {
 
-std::unique_ptr<platform::Window> HeadlessDialog(platform::WindowEvents& events,
+std::unique_ptr<dialog::Window> HeadlessDialog(dialog::WindowEvents& events,
                                                  std::u16string_view /*caption*/) {
-  return platform::CreateHeadlessWindow(events);
+  return dialog::CreateHeadlessWindow(events);
 }
 
 struct RunResult {
@@ -39,7 +40,7 @@ RunResult RunDialogMode(const fs::path& program) {
 bool SamePresets(const TPresets& a, const TPresets& b) {
   // Reals compare as their written text: the first run may hold more digits than it writes.
   if (a.no != b.no || a.ltyp != b.ltyp) return false;
-  for (size_t k = 1; k <= 12; ++k) {
+  for (size_t k = 1; k <= static_cast<size_t>(kPresetCount); ++k) {
     if (RealToText(a.pit[k]) != RealToText(b.pit[k])) return false;
     if (RealToText(a.wid[k]) != RealToText(b.wid[k])) return false;
   }
@@ -52,12 +53,14 @@ void CheckSavedFile(const fs::path& dat, Findings& findings) {
   if (!saved.ok) return;
   findings.Expect(saved.encoding == platform::TextEncoding::Utf8Bom,
                   "the settings file was not written in UTF-8 with its mark");
-  findings.Expect(saved.lines.size() == 39,
+  findings.Expect(saved.lines.size() == kSettingsLineCount,
                   "the settings file has " + std::to_string(saved.lines.size()) + " lines");
   for (size_t i = 0; i < saved.lines.size(); ++i) {
     const std::u16string& line = saved.lines[i];
     const size_t n = i + 1;
-    const bool isReal = n >= 4 && (n - 4) % 3 != 0;
+    const bool isReal = n >= kSettingsFirstPresetLine &&
+                        (n - kSettingsFirstPresetLine) % kSettingsLinesPerPreset !=
+                            kSettingsPatternOffset;
     const bool ok = isReal ? IsStableNumberText(line) : IntToText(TextToInt(line)) == line;
     findings.Expect(ok, "settings line " + std::to_string(n) + " reads '" + Printable(line) + "'");
   }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "app/chooser_preview.h"
+#include "dialog/chooser_preview.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/dialog_layout.h"
+#include "dialog/description.h"
 #include "tests/app/scratch.h"
 #include "tests/app/scripted_window.h"
 #include "tests/common/test_files.h"
@@ -46,10 +46,10 @@ class Chooser : public ::testing::Test {
            bool realWindow = true) {
     form = std::make_unique<TForm1>(
         (folder.path() / "specline").u16string(), std::move(args),
-        [&, script, realWindow](platform::WindowEvents& events,
-                                std::u16string_view caption) -> std::unique_ptr<platform::Window> {
+        [&, script, realWindow](dialog::WindowEvents& events,
+                                std::u16string_view caption) -> std::unique_ptr<dialog::Window> {
           caption_ = std::u16string(caption);
-          if (!realWindow) return platform::CreateHeadlessWindow(events);
+          if (!realWindow) return dialog::CreateHeadlessWindow(events);
           auto window = std::make_unique<ScriptedWindow>(events, script);
           dialog = window.get();
           return window;
@@ -86,7 +86,7 @@ class ChooserOk : public Chooser, public ::testing::WithParamInterface<std::u16s
 TEST_P(ChooserOk, ReplyEqualsTheBatchReplyWithTheStoredPresets) {
   WriteBytes(exchange, kRequest);
   WriteBytes(settings, Settings());
-  Run({GetParam(), u"choose"}, [](ScriptedWindow& w, platform::WindowEvents& events) {
+  Run({GetParam(), u"choose"}, [](ScriptedWindow& w, dialog::WindowEvents& events) {
     w.MoveFocus(u"Edit10");  // row 5's width: row 5 becomes the checked one
     w.FindComboBox(u"ComboBox5")->SetItemIndex(1);  // a triple line
     w.FindEdit(u"Edit10")->SetText(u"6");
@@ -123,7 +123,7 @@ TEST_P(ChooserClosed, EmptyReplyAndThePresetsAsLoaded) {
   WriteBytes(exchange, GetParam().bom + kRequest);
   WriteBytes(settings, Settings());
   const bool cancel = GetParam().cancel;
-  Run({u"2", u"choose"}, [cancel](ScriptedWindow& w, platform::WindowEvents& events) {
+  Run({u"2", u"choose"}, [cancel](ScriptedWindow& w, dialog::WindowEvents& events) {
     w.MoveFocus(u"ComboBox7");
     w.FindEdit(u"Edit13")->SetText(u"77");
     if (cancel) events.OnCancel();
@@ -147,7 +147,7 @@ TEST_F(Chooser, CancelKeepsAnotherRunsOk) {
   std::string theirs = Settings();
   theirs.replace(theirs.find("\r\n2\r\n"), 5, "\r\n9\r\n");  // they checked preset 9
   const std::string other = theirs;
-  Run({u"2", u"choose"}, [&other, this](ScriptedWindow& w, platform::WindowEvents& events) {
+  Run({u"2", u"choose"}, [&other, this](ScriptedWindow& w, dialog::WindowEvents& events) {
     w.MoveTo(300, 200);
     WriteBytes(settings, other);
     events.OnCancel();
@@ -181,9 +181,9 @@ TEST_F(Chooser, WithoutARealWindowNoSettingsFileIsCreated) {
 TEST_F(Chooser, FocusChecksTheRowAndThePanelFollows) {
   WriteBytes(exchange, kRequest);
   WriteBytes(settings, Settings());
-  std::vector<platform::PreviewPicture> seen;
-  Run({u"2", u"choose"}, [&seen](ScriptedWindow& w, platform::WindowEvents&) {
-    platform::PreviewPanel* panel = w.FindPreviewPanel(u"Preview");
+  std::vector<dialog::PreviewPicture> seen;
+  Run({u"2", u"choose"}, [&seen](ScriptedWindow& w, dialog::WindowEvents&) {
+    dialog::PreviewPanel* panel = w.FindPreviewPanel(u"Preview");
     ASSERT_NE(panel, nullptr);
     seen.push_back(panel->Picture());  // row 2 checked: a double line
     w.MoveFocus(u"RadioButton4");
@@ -219,16 +219,16 @@ std::unique_ptr<TJGdata> RequestWithPath(const std::vector<drawing::Point>& poin
   return request;
 }
 
-size_t Vertices(const std::vector<platform::PreviewPolyline>& lines) {
+size_t Vertices(const std::vector<dialog::PreviewPolyline>& lines) {
   size_t n = 0;
   for (const auto& line : lines) n += line.size();
   return n;
 }
 
 // Every vertex on the panel, give or take its margin.
-void ExpectOnThePanel(const std::vector<platform::PreviewPolyline>& lines) {
+void ExpectOnThePanel(const std::vector<dialog::PreviewPolyline>& lines) {
   for (const auto& line : lines) {
-    for (const platform::PreviewPoint p : line) {
+    for (const dialog::PreviewPoint p : line) {
       ASSERT_GE(p.x, -0.5);
       ASSERT_LE(p.x, kWidth + 0.5);
       ASSERT_GE(p.y, -0.5);

@@ -1,6 +1,6 @@
 // The dialog's shared logic against the window without a display (all controls present) and a
 // scripted one with controls left out.
-#include "app/dialog_logic.h"
+#include "dialog/dialog_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-struct NoEvents final : platform::WindowEvents {
+struct NoEvents final : dialog::WindowEvents {
   void OnShow() override {}
   void OnClose() override {}
   void OnOk() override {}
@@ -21,7 +21,7 @@ struct NoEvents final : platform::WindowEvents {
 TPresets FirstUsePresets() {
   TPresets p;
   p.no = 1;
-  for (size_t k = 1; k <= 12; ++k) {
+  for (size_t k = 1; k <= static_cast<size_t>(kPresetCount); ++k) {
     p.ltyp[k] = 0;
     p.pit[k] = 10.0;
     p.wid[k] = 10.0;
@@ -38,16 +38,16 @@ std::u16string Name(const char16_t* kind, int i) {
 class DialogLogicTest : public ::testing::Test {
  protected:
   NoEvents events;
-  std::unique_ptr<platform::Window> window = platform::CreateHeadlessWindow(events);
+  std::unique_ptr<dialog::Window> window = dialog::CreateHeadlessWindow(events);
 
-  platform::RadioButton& Radio(int i) { return *window->FindRadioButton(Name(u"RadioButton", i)); }
-  platform::ComboBox& List(int i) { return *window->FindComboBox(Name(u"ComboBox", i)); }
-  platform::Edit& Edit(int n) { return *window->FindEdit(Name(u"Edit", n)); }
+  dialog::RadioButton& Radio(int i) { return *window->FindRadioButton(Name(u"RadioButton", i)); }
+  dialog::ComboBox& List(int i) { return *window->FindComboBox(Name(u"ComboBox", i)); }
+  dialog::Edit& Edit(int n) { return *window->FindEdit(Name(u"Edit", n)); }
 };
 
 TEST_F(DialogLogicTest, FirstUseShowsDoubleLineTenTenAndTheFirstRowChosen) {
   FillPresetRows(*window, FirstUsePresets());
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = 1; i <= kPresetCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Radio(i).Checked(), i == 1);
     ASSERT_EQ(List(i).ItemCount(), 15);
@@ -63,9 +63,9 @@ TEST_F(DialogLogicTest, ListsHoldTheFifteenPatternsInOrder) {
   FillPresetRows(*window, p);
   EXPECT_EQ(List(4).ItemIndex(), 14);
   // The captions as the user sees them, first and last.
-  EXPECT_EQ(kPatternCaptions.front(), u"二重線");
-  EXPECT_EQ(kPatternCaptions[10], u"波線(1/2楕円弧)");
-  EXPECT_EQ(kPatternCaptions.back(), u"○○○(重なり)");
+  EXPECT_EQ(dialog::kPatternCaptions.front(), u"二重線");
+  EXPECT_EQ(dialog::kPatternCaptions[10], u"波線(1/2楕円弧)");
+  EXPECT_EQ(dialog::kPatternCaptions.back(), u"○○○(重なり)");
 }
 
 TEST_F(DialogLogicTest, FillingTwiceDoesNotDuplicateItems) {
@@ -75,13 +75,13 @@ TEST_F(DialogLogicTest, FillingTwiceDoesNotDuplicateItems) {
 }
 
 TEST_F(DialogLogicTest, PresetNumberOutsideTheRowsChecksNoRow) {
-  for (int32_t no : {0, 13, -1}) {
+  for (int32_t no : {0, kPresetCount + 1, -1}) {
     SCOPED_TRACE(no);
     Radio(5).SetChecked(true);  // left over from before: filling must clear it
     TPresets p = FirstUsePresets();
     p.no = no;
     FillPresetRows(*window, p);
-    for (int i = 1; i <= 12; ++i) EXPECT_FALSE(Radio(i).Checked()) << i;
+    for (int i = 1; i <= kPresetCount; ++i) EXPECT_FALSE(Radio(i).Checked()) << i;
   }
 }
 
@@ -99,11 +99,12 @@ TEST_F(DialogLogicTest, PatternIndexOutsideTheListSelectsNothing) {
 
 TEST_F(DialogLogicTest, PitchAndWidthShownAsNumberText) {
   TPresets p = FirstUsePresets();
-  p.pit[12] = 2.5;
-  p.wid[12] = 100.0;
+  constexpr size_t kLast = kPresetCount;
+  p.pit[kLast] = 2.5;
+  p.wid[kLast] = 100.0;
   FillPresetRows(*window, p);
-  EXPECT_EQ(Edit(23).Text(), u"2.5");
-  EXPECT_EQ(Edit(24).Text(), u"100");
+  EXPECT_EQ(Edit(2 * kPresetCount - 1).Text(), u"2.5");  // the last row's edits
+  EXPECT_EQ(Edit(2 * kPresetCount).Text(), u"100");
 }
 
 TEST_F(DialogLogicTest, UnitLabelFollowsPaperSize) {
@@ -199,7 +200,7 @@ TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring)
 // ---- The row the preview shows -----------------------------------------------------------------
 
 struct CurrentRowCase {
-  const char16_t* focused;  // the control with the keyboard focus, empty for none
+  std::u16string focused;  // the control with the keyboard focus, empty for none
   int checked;              // the checked radio button, 0 for none
   int expected;
 };
@@ -207,13 +208,13 @@ struct CurrentRowCase {
 class CurrentRowTest : public ::testing::TestWithParam<CurrentRowCase> {
  protected:
   NoEvents events;
-  std::unique_ptr<platform::Window> window = platform::CreateHeadlessWindow(events);
+  std::unique_ptr<dialog::Window> window = dialog::CreateHeadlessWindow(events);
 };
 
 TEST_P(CurrentRowTest, FocusedRowElseCheckedRow) {
   const CurrentRowCase& c = GetParam();
   if (c.checked > 0) window->FindRadioButton(Name(u"RadioButton", c.checked))->SetChecked(true);
-  platform::SetHeadlessFocus(*window, c.focused);
+  dialog::SetHeadlessFocus(*window, c.focused);
   EXPECT_EQ(window->FocusedControl(), c.focused);
   EXPECT_EQ(CurrentPresetRow(*window), c.expected);
 }
@@ -221,12 +222,15 @@ TEST_P(CurrentRowTest, FocusedRowElseCheckedRow) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, CurrentRowTest,
     ::testing::Values(CurrentRowCase{u"", 5, 5}, CurrentRowCase{u"", 0, 0},
-                      CurrentRowCase{u"RadioButton2", 5, 2}, CurrentRowCase{u"ComboBox12", 5, 12},
-                      CurrentRowCase{u"Edit1", 5, 1},    // the pitch of row 1
-                      CurrentRowCase{u"Edit8", 5, 4},    // the width of row 4
-                      CurrentRowCase{u"Edit24", 0, 12},  // the width of row 12
-                      CurrentRowCase{u"Label1", 5, 5},   // not a row's control
-                      CurrentRowCase{u"Edit25", 3, 3}, CurrentRowCase{u"ComboBox0", 3, 3}));
+                      CurrentRowCase{u"RadioButton2", 5, 2},
+                      CurrentRowCase{Name(u"ComboBox", kPresetCount), 5, kPresetCount},
+                      CurrentRowCase{u"Edit1", 5, 1},  // the pitch of row 1
+                      CurrentRowCase{u"Edit8", 5, 4},  // the width of row 4
+                      // the width of the last row, and the edit after it
+                      CurrentRowCase{Name(u"Edit", 2 * kPresetCount), 0, kPresetCount},
+                      CurrentRowCase{Name(u"Edit", 2 * kPresetCount + 1), 3, 3},
+                      CurrentRowCase{u"Label1", 5, 5},  // not a row's control
+                      CurrentRowCase{u"ComboBox0", 3, 3}));
 
 TEST_F(DialogLogicTest, RowInputAsTheControlsShowIt) {
   FillPresetRows(*window, FirstUsePresets());

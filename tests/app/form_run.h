@@ -34,7 +34,7 @@ class FormRun : public ::testing::Test {
     dialogRequested = false;
     THeadlessWindowFactory headless;
     if (beforeClose) {
-      headless = [this](platform::WindowEvents& events) {
+      headless = [this](dialog::WindowEvents& events) {
         auto window = std::make_unique<ScriptedWindow>(events, nullptr);
         window->beforeClose = beforeClose;
         return window;
@@ -42,7 +42,7 @@ class FormRun : public ::testing::Test {
     }
     form = std::make_unique<TForm1>(
         (folder.path() / "specline").u16string(), std::move(args),
-        [&, script, missing](platform::WindowEvents& events, std::u16string_view caption) {
+        [&, script, missing](dialog::WindowEvents& events, std::u16string_view caption) {
           dialogRequested = true;
           dialogCaption = std::u16string(caption);
           auto window = std::make_unique<ScriptedWindow>(events, script, missing);

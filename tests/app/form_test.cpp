@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "app/generator/segment_limit.h"
-#include "app/preview.h"
-#include "platform/dialog_layout.h"
+#include "dialog/description.h"
+#include "dialog/preview.h"
+#include "generator/segment_limit.h"
 #include "support/MyFunc.h"
 #include "tests/app/form_run.h"
 #include "tests/app/scratch.h"
@@ -134,7 +134,7 @@ class DialogEnding : public FormRun, public ::testing::WithParamInterface<int> {
 TEST_P(DialogEnding, ExchangeFileUntouched) {
   const std::string request = Data("request_utf8.txt");
   WriteBytes(exchange, request);
-  Run({u"x", u"1"}, [ending = GetParam()](ScriptedWindow&, platform::WindowEvents& events) {
+  Run({u"x", u"1"}, [ending = GetParam()](ScriptedWindow&, dialog::WindowEvents& events) {
     if (ending == 0) events.OnOk();
     if (ending == 1) events.OnCancel();
     // 2: closed by the title bar
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(OkCancelTitleBar, DialogEnding, ::testing::Values(0, 1,
 
 TEST_F(FormRun, OkStoresTheEditedRowsIntoTheSettingsFile) {
   WriteBytes(settings, Data("first_run.dat"));
-  Run({}, [](ScriptedWindow& w, platform::WindowEvents& events) {
+  Run({}, [](ScriptedWindow& w, dialog::WindowEvents& events) {
     w.MoveTo(300, 200);  // the user moved the window
     w.FindRadioButton(u"RadioButton2")->SetChecked(true);
     w.FindComboBox(u"ComboBox2")->SetItemIndex(9);
@@ -167,7 +167,7 @@ TEST_F(FormRun, OkStoresTheEditedRowsIntoTheSettingsFile) {
 
 TEST_F(FormRun, CancelKeepsThePresetsAsLoadedWithTheCurrentPosition) {
   WriteBytes(settings, Data("three_lines.dat"));
-  Run({}, [](ScriptedWindow& w, platform::WindowEvents& events) {
+  Run({}, [](ScriptedWindow& w, dialog::WindowEvents& events) {
     EXPECT_EQ(w.Left(), 200);
     EXPECT_EQ(w.Top(), 100);
     EXPECT_TRUE(w.FindRadioButton(u"RadioButton5")->Checked());
@@ -177,14 +177,14 @@ TEST_F(FormRun, CancelKeepsThePresetsAsLoadedWithTheCurrentPosition) {
     events.OnCancel();
   });
   std::string expected = scratch::kUtf8Bom + scratch::CrLfLines({"10", "20", "5"});
-  for (int k = 1; k <= 12; ++k) expected += scratch::CrLfLines({"0", "10", "10"});
+  for (int k = 1; k <= kPresetCount; ++k) expected += scratch::CrLfLines({"0", "10", "10"});
   EXPECT_EQ(ReadBytes(settings), expected);
 }
 
 TEST_F(FormRun, DialogShowsUnitAndEmptiesTheMessageLine) {
   WriteBytes(exchange, Data("request_bz.txt"));
   std::u16string unit, message = u"?";
-  Run({}, [&](ScriptedWindow& w, platform::WindowEvents&) {
+  Run({}, [&](ScriptedWindow& w, dialog::WindowEvents&) {
     unit = w.FindLabel(u"LabelU")->Text();
     message = w.FindLabel(u"LabelM")->Text();
   });
@@ -194,22 +194,23 @@ TEST_F(FormRun, DialogShowsUnitAndEmptiesTheMessageLine) {
 
 TEST_F(FormRun, DialogWithoutItsControlsStillRunsAndSaves) {
   std::set<std::u16string> all = {u"LabelU", u"LabelM", u"Label1"};
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = 1; i <= kPresetCount; ++i) {
     all.insert(u"RadioButton" + IntToText(i));
     all.insert(u"ComboBox" + IntToText(i));
+    all.insert(u"Edit" + IntToText(2 * i - 1));
+    all.insert(u"Edit" + IntToText(2 * i));
   }
-  for (int n = 1; n <= 24; ++n) all.insert(u"Edit" + IntToText(n));
   Run(
-      {}, [](ScriptedWindow&, platform::WindowEvents& events) { events.OnOk(); }, all);
+      {}, [](ScriptedWindow&, dialog::WindowEvents& events) { events.OnOk(); }, all);
   EXPECT_TRUE(form->OKflag);
   EXPECT_EQ(ReadBytes(settings), Data("first_run.dat"));
 }
 
 // ---- The preview -------------------------------------------------------------------------------
 
-bool SamePicture(const platform::PreviewPicture& a, const platform::PreviewPicture& b) {
-  const auto samePolylines = [](const std::vector<platform::PreviewPolyline>& x,
-                                const std::vector<platform::PreviewPolyline>& y) {
+bool SamePicture(const dialog::PreviewPicture& a, const dialog::PreviewPicture& b) {
+  const auto samePolylines = [](const std::vector<dialog::PreviewPolyline>& x,
+                                const std::vector<dialog::PreviewPolyline>& y) {
     if (x.size() != y.size()) return false;
     for (size_t k = 0; k < x.size(); ++k) {
       if (x[k].size() != y[k].size()) return false;
@@ -222,17 +223,17 @@ bool SamePicture(const platform::PreviewPicture& a, const platform::PreviewPictu
   return a.notes == b.notes && samePolylines(a.guide, b.guide) && samePolylines(a.lines, b.lines);
 }
 
-platform::PreviewPicture Expected(int32_t ltyp, std::u16string pitch, std::u16string width) {
-  return BuildPreviewPicture({ltyp, std::move(pitch), std::move(width)}, platform::kPreviewWidth,
-                             platform::kPreviewHeight);
+dialog::PreviewPicture Expected(int32_t ltyp, std::u16string pitch, std::u16string width) {
+  return BuildPreviewPicture({ltyp, std::move(pitch), std::move(width)}, dialog::kPreviewWidth,
+                             dialog::kPreviewHeight);
 }
 
 // values_saved.dat: preset 3 chosen; row 1 double lines, pitch 1.5, width 0.25; row 3 four
 // lines, pitch 3, width 2.
 TEST_F(FormRun, PreviewFollowsFocusAndEditsBeforeOkAndCancelStoresNothing) {
   WriteBytes(settings, Data("values_saved.dat"));
-  std::vector<platform::PreviewPicture> seen;
-  Run({}, [&](ScriptedWindow& w, platform::WindowEvents& events) {
+  std::vector<dialog::PreviewPicture> seen;
+  Run({}, [&](ScriptedWindow& w, dialog::WindowEvents& events) {
     const auto picture = [&w] { return w.FindPreviewPanel(u"Preview")->Picture(); };
     seen.push_back(picture());  // as shown: the checked row
     w.MoveFocus(u"ComboBox1");  // a click into row 1's list
@@ -264,8 +265,8 @@ TEST_F(FormRun, PreviewFollowsFocusAndEditsBeforeOkAndCancelStoresNothing) {
 
 TEST_F(FormRun, PreviewOfACheckedRowWithoutFocus) {
   WriteBytes(settings, Data("values_saved.dat"));
-  platform::PreviewPicture seen;
-  Run({}, [&](ScriptedWindow& w, platform::WindowEvents& events) {
+  dialog::PreviewPicture seen;
+  Run({}, [&](ScriptedWindow& w, dialog::WindowEvents& events) {
     w.FindRadioButton(u"RadioButton12")->SetChecked(true);
     events.OnInputChanged();
     seen = w.FindPreviewPanel(u"Preview")->Picture();
@@ -280,7 +281,7 @@ TEST_F(FormRun, BatchRunDrawsNoPreview) {
   WriteBytes(exchange, Data("request_five.txt"));
   WriteBytes(settings, Data("values_saved.dat"));
   Run({u"2"});
-  const platform::PreviewPicture picture = form->Window()->FindPreviewPanel(u"Preview")->Picture();
+  const dialog::PreviewPicture picture = form->Window()->FindPreviewPanel(u"Preview")->Picture();
   EXPECT_TRUE(picture.guide.empty());
   EXPECT_TRUE(picture.lines.empty());
   EXPECT_TRUE(picture.notes.empty());
@@ -319,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest,
 TEST_F(FormRun, SettingsReachTheGeneratorAsRead) {
   WriteBytes(settings, Data("values_saved.dat"));
   TPresets seen;
-  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) { seen = form->presets; });
+  Run({}, [&](ScriptedWindow&, dialog::WindowEvents&) { seen = form->presets; });
   EXPECT_EQ(seen.no, 3);
   EXPECT_EQ(seen.ltyp[1], 0);
   EXPECT_EQ(seen.pit[1], 1.5);
@@ -332,7 +333,7 @@ TEST_F(FormRun, SettingsReachTheGeneratorAsRead) {
 TEST_F(FormRun, PresetsStoredByNameReachTheGenerator) {
   WriteBytes(exchange, Data("request_five.txt"));
   std::vector<std::u16string> drawn;
-  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) {
+  Run({}, [&](ScriptedWindow&, dialog::WindowEvents&) {
     form->no = 4;
     form->ltyp[4] = -1;  // no pattern: the picked path itself
     form->DrawSpecialLine(kMaxSegments);
@@ -357,7 +358,7 @@ TEST_F(FormRun, SettingsFileThatCannotBeReplacedIsKept) {
   WriteBytes(settings, Data("values_saved.dat"));
   fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   TPresets seen;
-  Run({}, [&](ScriptedWindow&, platform::WindowEvents&) {
+  Run({}, [&](ScriptedWindow&, dialog::WindowEvents&) {
     seen = form->presets;
     form->no = 7;  // a change this run cannot store
   });

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "generator/SpecialLine.h"
 #include "platform/filebytes.h"
 #include "platform/program_path.h"
 #include "tests/common/test_files.h"
@@ -47,7 +48,7 @@ std::string LargeRequest() {
 // old and the new file can be told apart; preset 1 is pattern 6 (the zigzag) with pitch 20.
 std::string OldSettings() {
   std::string settings = "50\n50\n1\n6\n20\n1\n";
-  for (int k = 2; k <= 12; ++k) settings += "0\n10\n10\n";
+  for (int k = 2; k <= kPresetCount; ++k) settings += "0\n10\n10\n";
   return settings;
 }
 

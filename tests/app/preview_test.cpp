@@ -1,6 +1,6 @@
 // The dialog's preview: the sample path, what the generator draws along it (read back into lines
 // and arcs), and the picture a panel gets. Coordinates worked out by hand.
-#include "app/preview.h"
+#include "dialog/preview.h"
 
 #include <gtest/gtest.h>
 

@@ -10,20 +10,20 @@
 #include <string>
 #include <utility>
 
-#include "platform/window.h"
+#include "dialog/window.h"
 
-class ScriptedWindow final : public platform::Window {
+class ScriptedWindow final : public dialog::Window {
  public:
   // What the person does while the window is shown. Returning without a close counts as closing
   // the window by its title bar.
-  using Script = std::function<void(ScriptedWindow&, platform::WindowEvents&)>;
+  using Script = std::function<void(ScriptedWindow&, dialog::WindowEvents&)>;
 
-  ScriptedWindow(platform::WindowEvents& events, Script script,
+  ScriptedWindow(dialog::WindowEvents& events, Script script,
                  std::set<std::u16string> missing = {})
       : events_(events),
         script_(std::move(script)),
         missing_(std::move(missing)),
-        controls_(platform::CreateHeadlessWindow(ignored_)) {}
+        controls_(dialog::CreateHeadlessWindow(ignored_)) {}
 
   int32_t Left() const override { return left_; }
   int32_t Top() const override { return top_; }
@@ -49,26 +49,26 @@ class ScriptedWindow final : public platform::Window {
     events_.OnClose();
   }
 
-  platform::RadioButton* FindRadioButton(std::u16string_view name) override {
+  dialog::RadioButton* FindRadioButton(std::u16string_view name) override {
     return Missing(name) ? nullptr : controls_->FindRadioButton(name);
   }
-  platform::ComboBox* FindComboBox(std::u16string_view name) override {
+  dialog::ComboBox* FindComboBox(std::u16string_view name) override {
     return Missing(name) ? nullptr : controls_->FindComboBox(name);
   }
-  platform::Edit* FindEdit(std::u16string_view name) override {
+  dialog::Edit* FindEdit(std::u16string_view name) override {
     return Missing(name) ? nullptr : controls_->FindEdit(name);
   }
-  platform::Label* FindLabel(std::u16string_view name) override {
+  dialog::Label* FindLabel(std::u16string_view name) override {
     return Missing(name) ? nullptr : controls_->FindLabel(name);
   }
-  platform::PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
+  dialog::PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
     return Missing(name) ? nullptr : controls_->FindPreviewPanel(name);
   }
   std::u16string FocusedControl() const override { return controls_->FocusedControl(); }
 
   // A click into the named control (empty: out of every one), then the event the window sends.
   void MoveFocus(std::u16string_view name) {
-    platform::SetHeadlessFocus(*controls_, name);
+    dialog::SetHeadlessFocus(*controls_, name);
     events_.OnInputChanged();
   }
 
@@ -79,7 +79,7 @@ class ScriptedWindow final : public platform::Window {
   std::function<void()> beforeClose;
 
  private:
-  struct IgnoredEvents final : platform::WindowEvents {
+  struct IgnoredEvents final : dialog::WindowEvents {
     void OnShow() override {}
     void OnClose() override {}
     void OnOk() override {}
@@ -87,11 +87,11 @@ class ScriptedWindow final : public platform::Window {
   };
   bool Missing(std::u16string_view name) const { return missing_.count(std::u16string(name)) != 0; }
 
-  platform::WindowEvents& events_;
+  dialog::WindowEvents& events_;
   Script script_;
   std::set<std::u16string> missing_;
   IgnoredEvents ignored_;
-  std::unique_ptr<platform::Window> controls_;
+  std::unique_ptr<dialog::Window> controls_;
   int32_t left_ = 0;
   int32_t top_ = 0;
   bool minimized_ = false;

@@ -119,7 +119,7 @@ TEST_P(OtherRunTest, OnlyOkWritesPresetsOverAnotherRuns) {
   std::vector<std::u16string> args;
   if (close == Close::Batch1) args = {u"1"};
   if (close == Close::Batch2) args = {u"2"};
-  Run(args, [close](ScriptedWindow& w, platform::WindowEvents& events) {
+  Run(args, [close](ScriptedWindow& w, dialog::WindowEvents& events) {
     w.FindRadioButton(u"RadioButton2")->SetChecked(true);
     w.FindEdit(u"Edit3")->SetText(u"12");
     w.MoveTo(10, 20);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/generator/SpecialLine.h"
-#include "app/generator/segment_limit.h"
 #include "exchange/JwwGaibu.h"
+#include "generator/SpecialLine.h"
+#include "generator/segment_limit.h"
 
 namespace generator_test {
 

@@ -68,7 +68,8 @@ TEST(GeneratorWalk, AFullPathHas98SegmentsEndingAtPoint99) {
   }
 }
 
-// A preset number outside 1..12 or a preset without pattern draws the plain path; a list index
+// A preset number outside 1..kPresetCount or a preset without pattern draws the plain path; a list
+// index
 // outside -1..14 draws nothing.
 struct PresetCase {
   int32_t no;
@@ -78,15 +79,16 @@ struct PresetCase {
 
 TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
   const PresetCase cases[] = {
-      {0, Case(5), true},  {13, Case(5), true}, {-1, Case(5), true}, {INT_MIN, Case(5), true},
-      {1, -1, true},       {12, -1, true},      {1, 15, false},      {1, -2, false},
-      {7, INT_MAX, false}, {7, INT_MIN, false},
+      {0, Case(5), true},   {kPresetCount + 1, Case(5), true}, {-1, Case(5), true},
+      {INT_MIN, Case(5), true}, {1, -1, true},                 {kPresetCount, -1, true},
+      {1, 15, false},       {1, -2, false},                    {7, INT_MAX, false},
+      {7, INT_MIN, false},
   };
   for (const PresetCase& c : cases) {
     TPresets presets = PresetsFor(Case(5), 1.0, 1.0);
     presets.ltyp.fill(Case(5));  // every preset a zigzag, unless chosen otherwise below
     presets.no = c.no;
-    if (c.no >= 1 && c.no <= 12) presets.ltyp[static_cast<size_t>(c.no)] = c.ltypOfNo;
+    if (c.no >= 1 && c.no <= kPresetCount) presets.ltyp[static_cast<size_t>(c.no)] = c.ltypOfNo;
     TJGdata JG;
     SetPath(JG, {{0, 0}, {10, 0}, {10, 5}});
     DrawSpecialLine(JG, presets, kMaxSegments);

@@ -2,7 +2,7 @@
 """The chooser ("2 choose"): the preset dialog opened on the request's picked path, in a real
 window, driven as dialog_gui_test.py drives the dialog (the same arguments).
 
-    chooser_gui_test.py --program PATH --layout platform/dialog_layout.json --out DIR --tag linux
+    chooser_gui_test.py --program PATH --description BUILD/specline_description.json --out DIR --tag linux
                         [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
 
 The request's path runs (0,0)-(100,0)-(100,100): fitted to the panel, its first segment crosses
@@ -79,7 +79,7 @@ def case_ok(d):
         stored = f.read()
     expected_rows = [ROWS[0], (1, "10", "4")]
     dg.check_settings(d.settings, dg.settings_lines(*settings_position(stored), 2,
-                                                    expected_rows + [dg.DEFAULT_ROW] * 10))
+                                                    dg.preset_rows(expected_rows)))
     with open(d.exchange, "rb") as f:
         reply = f.read()
     expected = batch_reply(d, stored)
@@ -161,7 +161,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--runner", default="")
     parser.add_argument("--query", default="")
-    parser.add_argument("--layout", required=True)
+    parser.add_argument("--description", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--tag", required=True)
     parser.add_argument("case", choices=sorted(CASES))
@@ -182,7 +182,7 @@ def main():
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed")
             return 1
-    layout = dg.read_layout(args.layout)
+    layout = dg.read_description(args.description)
     x11 = dg.X11()
     dialog = dg.Dialog(args, layout, f"chooser-{args.case}", x11)
     try:

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/dialog_font_win32.h"
+#include "dialog/dialog_font_win32.h"
 
 namespace {
 
@@ -50,16 +50,16 @@ struct Font {
 };
 
 TEST(DialogFont, DialogFontDrawsJapanese) {
-  Font font{platform::CreateDialogFont(L"Tahoma", 13)};
+  Font font{dialog::CreateDialogFont(L"Tahoma", 13)};
   ASSERT_NE(font.handle, nullptr);
-  EXPECT_TRUE(platform::DrawsJapanese(font.handle));
+  EXPECT_TRUE(dialog::DrawsJapanese(font.handle));
   EXPECT_EQ(Description(font.handle).lfHeight, -13);
 }
 
 // As on a Japanese Windows, where font linking draws Japanese in Tahoma.
 TEST(DialogFont, TahomaIsKeptWhereItDrawsJapanese) {
   std::wstring asked;
-  Font font{platform::ChooseDialogFont(L"Tahoma", 13, [&](HFONT tried) {
+  Font font{dialog::ChooseDialogFont(L"Tahoma", 13, [&](HFONT tried) {
     asked = FaceAsked(tried);
     return true;
   })};
@@ -72,32 +72,32 @@ TEST(DialogFont, TahomaIsKeptWhereItDrawsJapanese) {
 // As under a Wine with its own Tahoma and no Japanese face linked to it.
 TEST(DialogFont, FaceWithoutJapaneseIsReplacedByOneWithIt) {
   std::wstring asked;
-  Font font{platform::ChooseDialogFont(L"Tahoma", 13, [&](HFONT tried) {
+  Font font{dialog::ChooseDialogFont(L"Tahoma", 13, [&](HFONT tried) {
     asked = FaceAsked(tried);
     return false;
   })};
   ASSERT_NE(font.handle, nullptr);
   EXPECT_EQ(asked, L"Tahoma");
   EXPECT_NE(FaceAsked(font.handle), L"Tahoma");
-  EXPECT_TRUE(platform::DrawsJapanese(font.handle));
+  EXPECT_TRUE(dialog::DrawsJapanese(font.handle));
   EXPECT_EQ(Description(font.handle).lfHeight, -13);
 }
 
 TEST(DialogFont, DrawsJapaneseTellsGlyphsFromBoxes) {
   Font latin{Plain(L"DejaVu Sans")};
   ASSERT_EQ(FaceDrawn(latin.handle), L"DejaVu Sans") << "the package fonts-dejavu-core is missing";
-  EXPECT_FALSE(platform::DrawsJapanese(latin.handle));
+  EXPECT_FALSE(dialog::DrawsJapanese(latin.handle));
 
   Font japanese{Plain(L"Noto Sans CJK JP")};
   ASSERT_EQ(FaceDrawn(japanese.handle), L"Noto Sans CJK JP")
       << "the package fonts-noto-cjk is missing";
-  EXPECT_TRUE(platform::DrawsJapanese(japanese.handle));
+  EXPECT_TRUE(dialog::DrawsJapanese(japanese.handle));
 
   // The real choice for a face without Japanese: the same height in a face with it.
-  Font chosen{platform::CreateDialogFont(L"DejaVu Sans", 13)};
+  Font chosen{dialog::CreateDialogFont(L"DejaVu Sans", 13)};
   ASSERT_NE(chosen.handle, nullptr);
   EXPECT_NE(FaceAsked(chosen.handle), L"DejaVu Sans");
-  EXPECT_TRUE(platform::DrawsJapanese(chosen.handle));
+  EXPECT_TRUE(dialog::DrawsJapanese(chosen.handle));
   EXPECT_EQ(Description(chosen.handle).lfHeight, -13);
 }
 
@@ -113,18 +113,18 @@ TEST(DialogFont, TextInkRowsFindTheGlyphsInTheirLine) {
   SelectObject(dc, previous);
   DeleteDC(dc);
 
-  const platform::InkRows capitals = platform::TextInkRows(font.handle, L"HE");
+  const dialog::InkRows capitals = dialog::TextInkRows(font.handle, L"HE");
   EXPECT_EQ(capitals.lineHeight, metrics.tmHeight);
   EXPECT_NEAR(capitals.bottom, metrics.tmAscent, 1);
   EXPECT_NEAR(capitals.bottom - capitals.top, 19, 1);
 
   // a descender reaches below the baseline, a lower-case x not above the capitals
-  const platform::InkRows descender = platform::TextInkRows(font.handle, L"xg");
+  const dialog::InkRows descender = dialog::TextInkRows(font.handle, L"xg");
   EXPECT_GT(descender.bottom, capitals.bottom + 2);
   EXPECT_GT(descender.top, capitals.top + 2);
 
   // nothing inked: the whole line
-  const platform::InkRows blank = platform::TextInkRows(font.handle, L"  ");
+  const dialog::InkRows blank = dialog::TextInkRows(font.handle, L"  ");
   EXPECT_EQ(blank.top, 0);
   EXPECT_EQ(blank.bottom, metrics.tmHeight);
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Drives the real preset dialog as a person would, on an X display (Xvfb), with xdotool.
 
-    dialog_gui_test.py --program PATH --layout platform/dialog_layout.json --out DIR --tag linux
-                       [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
+    dialog_gui_test.py --program PATH --description BUILD/specline_description.json --out DIR
+                       --tag linux [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
+
+The number of presets, the dialog's layout, its rows' controls and the pattern captions come from
+the description the build writes from the program's own sources (read_description).
 
 The program is copied into a scratch folder of its own together with a prepared settings file and
 an exchange file, started in dialog mode (no argument), found by its title, clicked and typed at,
@@ -55,12 +58,11 @@ EXIT_TIMEOUT = 90
 STEP_TIMEOUT = 60  # a click, a key, a paint taking effect
 POLL = 0.1
 
-# The pattern list as the user reads it, index 0 first.
-PATTERN_CAPTIONS = [
-    "二重線", "三重線", "四重線", "五重線", "／＼(上半分)", "＼／(下半分)", "／＼／",
-    "半円(上半分)", "半円(下半分)", "波線", "波線(1/2楕円弧)", "□□□", "◇◇◇", "○○○",
-    "○○○(重なり)",
-]
+# What the build describes, set by read_description(): the number of presets, the pattern list
+# as the user reads it (index 0 first) and every row's controls (their names; the edits' numbers).
+PRESET_COUNT = None
+PATTERN_CAPTIONS = None
+ROWS = None
 
 
 class Failure(Exception):
@@ -87,8 +89,9 @@ EXCHANGE_PAPER = b"bz\r\nhp1 0 0\r\nhp2 10 0\r\n"
 
 
 def settings_lines(left, top, chosen, rows):
-    """The 39 lines of a settings file: position, chosen preset, then pattern/pitch/width x 12."""
-    assert len(rows) == 12
+    """The lines of a settings file: position, chosen preset, then pattern/pitch/width of every
+    preset."""
+    assert len(rows) == PRESET_COUNT
     lines = [str(left), str(top), str(chosen)]
     for pattern, pitch, width in rows:
         lines += [str(pattern), pitch, width]
@@ -100,21 +103,42 @@ def saved_bytes(lines):
 
 
 DEFAULT_ROW = (0, "10", "10")
-FIRST_USE = settings_lines(50, 50, 1, [DEFAULT_ROW] * 12)
 
-# Prepared without byte-order mark and with LF only: what is written back is always the program's
-# own form.
-PREPARED_ROWS = [
-    (0, "10", "10"),
-    (1, "5", "2"),
-    (2, "7.5", "0.333333333333333"),
-    (3, "4", "4"),
-] + [DEFAULT_ROW] * 8
-PREPARED = settings_lines(120, 80, 1, PREPARED_ROWS)
-PREPARED_ODD = settings_lines(60, 70, 0, [
-    (20, "10", "10"),      # a pattern index the list does not have
-    (14, "0", "12.25"),    # a pitch of 0 (stored so by an earlier garbled file)
-] + [DEFAULT_ROW] * 9 + [(-1, "3", "3")])
+
+def preset_rows(first=(), last=None):
+    """A row for every preset: the first ones given, the others at their defaults, but for the
+    last one when given."""
+    rows = list(first) + [DEFAULT_ROW] * (PRESET_COUNT - len(first))
+    if last is not None:
+        rows[-1] = last
+    return rows
+
+
+# The settings files of several cases, made by read_description() once the number of presets is
+# known:
+#   FIRST_USE          what the first run saves
+#   PREPARED           prepared without byte-order mark and with LF only: what is written back is
+#                      always the program's own form (PREPARED_AS_SAVED)
+#   PREPARED_ODD       no preset chosen, a pattern index out of range, a pitch of 0
+#   PREPARED_ROWS      the presets of PREPARED
+FIRST_USE = PREPARED = PREPARED_ROWS = PREPARED_AS_SAVED = PREPARED_ODD = None
+
+
+def make_settings_cases():
+    global FIRST_USE, PREPARED, PREPARED_ROWS, PREPARED_AS_SAVED, PREPARED_ODD
+    FIRST_USE = settings_lines(50, 50, 1, preset_rows())
+    PREPARED_ROWS = preset_rows([
+        (0, "10", "10"),
+        (1, "5", "2"),
+        (2, "7.5", "0.333333333333333"),
+        (3, "4", "4"),
+    ])
+    PREPARED = settings_lines(120, 80, 1, PREPARED_ROWS)
+    PREPARED_AS_SAVED = list(PREPARED)  # the same values, saved in the program's own form
+    PREPARED_ODD = settings_lines(60, 70, 0, preset_rows([
+        (20, "10", "10"),      # a pattern index the list does not have
+        (14, "0", "12.25"),    # a pitch of 0 (stored so by an earlier garbled file)
+    ], last=(-1, "3", "3")))
 
 
 def prepared_text(lines):
@@ -368,17 +392,27 @@ class Picture:
                         for row in range(height))
 
 
-def read_layout(path):
-    """The dialog's pixel numbers, from the file the window layers' constants are made from."""
+def read_description(path):
+    """The dialog's pixel numbers and colours, from the description the build writes from the
+    program's sources (the same numbers the window layers are compiled with). Sets PRESET_COUNT,
+    PATTERN_CAPTIONS, ROWS and the settings files of the cases."""
+    global PRESET_COUNT, PATTERN_CAPTIONS, ROWS
     try:
         with open(path, encoding="utf-8") as f:
-            groups = json.load(f)  # {C++ type: {name: value}}
-        layout = {name: value for group in groups.values() for name, value in group.items()}
-    except (OSError, ValueError, AttributeError) as error:
-        raise Failure(f"cannot read the layout from {path}: {error}")
-    # kPanel1Height is the rest of the client area.
-    layout["kPanel1Height"] = layout["kClientHeight"] - layout["kPanel2Height"]
+            description = json.load(f)
+        layout = dict(description["layout"])
+        PRESET_COUNT = int(description["presetCount"])
+        PATTERN_CAPTIONS = list(description["patternCaptions"])
+        ROWS = list(description["rows"])
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        raise Failure(f"cannot read the description from {path}: {error}")
+    make_settings_cases()
     return layout
+
+
+def edit_number(row, column):
+    """The number N of EditN, the row's "pitch" or "width"."""
+    return ROWS[row - 1][f"{column}Edit"]
 
 
 class Win32Dialog:
@@ -541,12 +575,12 @@ class Dialog:
         layout = self.layout
         if (picture.width, picture.height) != (layout["kClientWidth"], layout["kClientHeight"]):
             return False
-        green = (layout["kDialogRed"], layout["kDialogGreen"], layout["kDialogBlue"])
+        green = tuple(layout["kDialogColour"])
         for x, y in ((layout["kClientWidth"] - 6, self.row_top(6)),
                      (layout["kClientWidth"] - 6, layout["kPanel1Height"] + 20)):
             if picture.pixel(x, y) != green:
                 return False
-        for row in range(1, 13):
+        for row in range(1, PRESET_COUNT + 1):
             top = self.row_top(row)
             for left in (layout["kPitchLeft"], layout["kWidthLeft"]):
                 # the top right corner inside the edit, clear of its text
@@ -609,7 +643,8 @@ class Dialog:
         self.click(self.layout["kRadioLeft"] + 6,
                    self.row_top(row) + self.layout["kRadioHeight"] // 2)
         if self.win32:
-            self.win32.wait(f"RadioButton{row} to be checked", lambda s: s["radio"].get(row))
+            self.win32.wait(f"{ROWS[row - 1]['radioButton']} to be checked",
+                            lambda s: s["radio"].get(row))
 
     def choose_pattern(self, row, keys, index):
         """Opens the row's list with the mouse, presses the keys (e.g. Down three times) and Enter;
@@ -618,14 +653,15 @@ class Dialog:
         self.click(self.layout["kComboLeft"] + self.layout["kComboWidth"] // 2,
                    self.row_top(row) + self.layout["kControlHeight"] // 2)
         if self.win32:
-            self.win32.wait(f"ComboBox{row} to open",
-                            lambda s: s["focus"] == f"ComboBox{row}" and s["combo"][row][1])
+            combo = ROWS[row - 1]["comboBox"]
+            self.win32.wait(f"{combo} to open",
+                            lambda s: s["focus"] == combo and s["combo"][row][1])
         else:
             opened = wait_for(f"the list of row {row} to open",
                               lambda: self.x11.popups() - before)
         self.key(*keys, "Return")
         if self.win32:
-            self.win32.wait(f"ComboBox{row} to close with item {index} chosen",
+            self.win32.wait(f"{ROWS[row - 1]['comboBox']} to close with item {index} chosen",
                             lambda s: s["combo"][row] == (index, False))
         else:
             wait_for(f"the list of row {row} to close",
@@ -635,20 +671,20 @@ class Dialog:
         """Clicks into the row's pitch or width edit, empties it and types text; `shown` (the
         text itself unless given) is what the edit must hold afterwards."""
         shown = text if shown is None else shown
-        number = 2 * row - 1 if column == "pitch" else 2 * row
+        number = edit_number(row, column)
+        name = ROWS[row - 1][column]
         left = self.layout["kPitchLeft"] if column == "pitch" else self.layout["kWidthLeft"]
         self.click(left + self.layout["kEditWidth"] // 2,
                    self.row_top(row) + self.layout["kControlHeight"] // 2)
         self.caret = (left, self.row_top(row), self.layout["kEditWidth"],
                       self.layout["kControlHeight"])
         if self.win32:
-            self.win32.wait(f"Edit{number} to have the focus",
-                            lambda s: s["focus"] == f"Edit{number}")
+            self.win32.wait(f"{name} to have the focus", lambda s: s["focus"] == name)
         # a program-set text may be longer than the 8 characters that can be typed
         self.key("End", *["BackSpace"] * 20)
         xdotool("type", "--delay", 40, "--", text)
         if self.win32:
-            self.win32.wait(f"Edit{number} to hold {shown!r}",
+            self.win32.wait(f"{name} to hold {shown!r}",
                             lambda s: s["edit"].get(number) == shown)
         else:
             got = self.read_back()
@@ -725,7 +761,7 @@ def check_settings(path, expected_lines):
 def check_background(d, picture):
     """Both panels show the dialog's light green beside the controls."""
     layout = d.layout
-    want = (layout["kDialogRed"], layout["kDialogGreen"], layout["kDialogBlue"])
+    want = tuple(layout["kDialogColour"])
     for x, y in ((layout["kClientWidth"] - 6, d.row_top(6)),
                  (layout["kClientWidth"] - 6, layout["kPanel1Height"] + 20)):
         if picture.pixel(x, y) != want:
@@ -756,12 +792,12 @@ def case_edit_and_enter(d):
     d.screenshot("edited")
     d.key("Return")
     d.wait_for_exit()
-    d.check_files(settings_lines(120, 80, 3, [
+    d.check_files(settings_lines(120, 80, 3, preset_rows([
         (0, "10", "10"),
         (1, "5", "1"),
         (5, "1", "2.5"),
         (3, "100", "1"),
-    ] + [DEFAULT_ROW] * 8))
+    ])))
 
 
 def case_odd_values(d):
@@ -771,24 +807,16 @@ def case_odd_values(d):
     d.screenshot("odd-values")
     d.click_ok()
     d.wait_for_exit()
-    d.check_files(settings_lines(60, 70, 0, [
+    d.check_files(settings_lines(60, 70, 0, preset_rows([
         (-1, "10", "10"),
         (14, "1", "12.25"),
-    ] + [DEFAULT_ROW] * 9 + [(-1, "3", "3")]))
+    ], last=(-1, "3", "3"))))
 
 
 def edit_some(d):
     d.click_radio(3)
     d.choose_pattern(2, ["Down"], 2)
     d.type_into(1, "pitch", "99")
-
-
-PREPARED_AS_SAVED = settings_lines(120, 80, 1, [
-    (0, "10", "10"),
-    (1, "5", "2"),
-    (2, "7.5", "0.333333333333333"),
-    (3, "4", "4"),
-] + [DEFAULT_ROW] * 8)
 
 
 def case_escape(d):
@@ -814,27 +842,29 @@ def case_title_bar_close(d):
 def case_radio_exclusive(d):
     """Preset 7 stored: clicking row 3's radio button (higher up) unchecks row 7's, so OK stores
     3. Were both left checked, OK would keep the lower one."""
-    lines = settings_lines(120, 80, 7, [DEFAULT_ROW] * 12)
+    lines = settings_lines(120, 80, 7, preset_rows())
     d.prepare(prepared_text(lines), EXCHANGE_PLAIN)
     d.start()
     d.click_radio(3)
     if d.win32:
-        d.win32.wait("RadioButton7 to be unchecked", lambda s: not s["radio"][7])
+        d.win32.wait(f"{ROWS[6]['radioButton']} to be unchecked", lambda s: not s["radio"][7])
     d.click_ok()
     d.wait_for_exit()
-    d.check_files(settings_lines(120, 80, 3, [DEFAULT_ROW] * 12))
+    d.check_files(settings_lines(120, 80, 3, preset_rows()))
 
 
 def case_pattern_list(d):
     """Every pattern chosen from the keyboard, each stored under its own index; under Windows the
-    lists' captions are read too. Two runs, as there are 15 patterns and 12 rows."""
-    # run 1: row r moves down r - 1 items from the first pattern, so rows 1..12 take 0..11
+    lists' captions are read too. Two runs, as there are more patterns (15) than rows."""
+    # run 1: row r moves down r - 1 items from the first pattern, so row r takes pattern r - 1
     # run 2: rows 1..3 move down 1..3 items from pattern 11 (to 12, 13, 14); row 4 moves up four
     #        from the last pattern to the one with "/" in its caption (10)
+    if not 4 <= PRESET_COUNT <= len(PATTERN_CAPTIONS):
+        raise Failure(f"{PRESET_COUNT} rows: the case needs 4 to {len(PATTERN_CAPTIONS)}")
     runs = [
-        ("from-first", [DEFAULT_ROW] * 12,
-         [(row, ["Down"] * (row - 1), row - 1) for row in range(1, 13)]),
-        ("from-eleventh", [(11, "10", "10")] * 3 + [(14, "10", "10")] + [DEFAULT_ROW] * 8,
+        ("from-first", preset_rows(),
+         [(row, ["Down"] * (row - 1), row - 1) for row in range(1, PRESET_COUNT + 1)]),
+        ("from-eleventh", preset_rows([(11, "10", "10")] * 3 + [(14, "10", "10")]),
          [(1, ["Down"], 12), (2, ["Down"] * 2, 13), (3, ["Down"] * 3, 14), (4, ["Up"] * 4, 10)]),
     ]
     for name, rows, choices in runs:
@@ -859,37 +889,38 @@ def case_pattern_list(d):
 
 def check_captions(state, chosen):
     """Every row's list holds the fifteen captions in order; the chosen items are selected."""
-    for row in range(1, 13):
+    for row in range(1, PRESET_COUNT + 1):
         items = state["items"].get(row)
         if items != PATTERN_CAPTIONS:
-            raise Failure(f"ComboBox{row} lists {items}, expected {PATTERN_CAPTIONS}")
+            raise Failure(f"{ROWS[row - 1]['comboBox']} lists {items}, expected "
+                          f"{PATTERN_CAPTIONS}")
     for row, index in chosen.items():
         if state["combo"][row][0] != index:
-            raise Failure(f"ComboBox{row} shows item {state['combo'][row][0]}, expected {index} "
-                          f"({PATTERN_CAPTIONS[index]})")
+            raise Failure(f"{ROWS[row - 1]['comboBox']} shows item {state['combo'][row][0]}, "
+                          f"expected {index} ({PATTERN_CAPTIONS[index]})")
 
 
 def case_typing_limit(d):
     """At most 8 characters can be typed into an edit; a longer text the program set stays whole
     when nobody touches it."""
-    lines = settings_lines(120, 80, 1, [
+    lines = settings_lines(120, 80, 1, preset_rows([
         DEFAULT_ROW,
         (0, "0.333333333333333", "10"),
         DEFAULT_ROW,
         (0, "10", "10"),
-    ] + [DEFAULT_ROW] * 8)
+    ]))
     d.prepare(prepared_text(lines), EXCHANGE_PLAIN)
     d.start()
     d.type_into(4, "pitch", "123456789012", shown="12345678")
     d.type_into(4, "width", "0.12345678901", shown="0.123456")
     d.click_ok()
     d.wait_for_exit()
-    d.check_files(settings_lines(120, 80, 1, [
+    d.check_files(settings_lines(120, 80, 1, preset_rows([
         DEFAULT_ROW,
         (0, "0.333333333333333", "10"),
         DEFAULT_ROW,
         (0, "12345678", "0.123456"),
-    ] + [DEFAULT_ROW] * 8))
+    ])))
 
 
 def case_paper_units(d):
@@ -1171,12 +1202,18 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--runner", default="", help="e.g. cmake/wine-run.sh for a .exe")
     parser.add_argument("--query", default="", help="dialog_query.exe (Windows build)")
-    parser.add_argument("--layout", required=True, help="platform/dialog_layout.json")
+    parser.add_argument("--description", required=True,
+                        help="specline_description.json in the build folder")
     parser.add_argument("--out", required=True, help="folder for screenshots and scratch folders")
     parser.add_argument("--tag", required=True, help="linux or windows, part of the file names")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    try:
+        layout = read_description(args.description)
+    except Failure as failure:
+        print(f"FAILED ({args.tag} {args.case}): {failure}")
+        return 1
     if args.case == "no_display":
         try:
             case_no_display(args)
@@ -1192,7 +1229,6 @@ def main():
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed")
             return 1
-    layout = read_layout(args.layout)
     x11 = X11()
     dialog = Dialog(args, layout, args.case, x11)
     try:

@@ -25,10 +25,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/dialog_layout.h"
-#include "platform/window_win32.h"
+#include "dialog/description.h"
+#include "dialog/window_win32.h"
 
 namespace {
 
@@ -77,30 +78,35 @@ struct Control {
   int number;
 };
 
+// The names are ASCII.
+std::string Narrow(std::u16string_view name) {
+  return std::string(name.begin(), name.end());
+}
+
 // The control's name, from the identifier the dialog gives it.
 std::optional<Control> Identify(HWND child) {
   const int id = GetDlgCtrlID(child);
-  if (id > platform::kRadioId && id <= platform::kRadioId + 12) {
-    const int row = id - platform::kRadioId;
-    return Control{child, "RadioButton" + std::to_string(row), "radio", row};
+  if (id > dialog::kRadioId && id <= dialog::kRadioId + dialog::kRowCount) {
+    const int row = id - dialog::kRadioId;
+    return Control{child, Narrow(dialog::RadioButtonName(row)), "radio", row};
   }
-  if (id > platform::kComboId && id <= platform::kComboId + 12) {
-    const int row = id - platform::kComboId;
-    return Control{child, "ComboBox" + std::to_string(row), "combo", row};
+  if (id > dialog::kComboId && id <= dialog::kComboId + dialog::kRowCount) {
+    const int row = id - dialog::kComboId;
+    return Control{child, Narrow(dialog::ComboBoxName(row)), "combo", row};
   }
-  if (id > platform::kEditId && id <= platform::kEditId + 24) {
-    const int number = id - platform::kEditId;
-    return Control{child, "Edit" + std::to_string(number), "edit", number};
+  if (id > dialog::kEditId && id <= dialog::kEditId + dialog::kEditCount) {
+    const int number = id - dialog::kEditId;
+    return Control{child, Narrow(dialog::EditName(number)), "edit", number};
   }
   switch (id) {
-    case platform::kLabel1Id:
-      return Control{child, "Label1", "label", 0};
-    case platform::kLabelUId:
-      return Control{child, "LabelU", "label", 0};
-    case platform::kLabelMId:
-      return Control{child, "LabelM", "label", 0};
-    case platform::kPreviewId:
-      return Control{child, "Preview", "preview", 0};
+    case dialog::kLabel1Id:
+      return Control{child, Narrow(dialog::kLabel1Name), "label", 0};
+    case dialog::kLabelUId:
+      return Control{child, Narrow(dialog::kLabelUName), "label", 0};
+    case dialog::kLabelMId:
+      return Control{child, Narrow(dialog::kLabelMName), "label", 0};
+    case dialog::kPreviewId:
+      return Control{child, Narrow(dialog::kPreviewName), "preview", 0};
     case IDOK:
       return Control{child, "OK", "button", 0};
     case IDCANCEL:
@@ -133,8 +139,8 @@ RECT ClientRect(HWND dialog, HWND child) {
 bool SendDpiChanged(HWND dialog, int dpi) {
   RECT frame;
   GetWindowRect(dialog, &frame);
-  RECT wanted{0, 0, MulDiv(platform::kClientWidth, dpi, 96),
-              MulDiv(platform::kClientHeight, dpi, 96)};
+  RECT wanted{0, 0, MulDiv(dialog::kClientWidth, dpi, 96),
+              MulDiv(dialog::kClientHeight, dpi, 96)};
   AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
   const RECT suggested{frame.left, frame.top, frame.left + wanted.right - wanted.left,

@@ -2,7 +2,7 @@
 """The Windows preset dialog at a screen resolution of 144 DPI (150 %), under Wine on Xvfb.
 
     dpi_gui_test.py --program specline.exe --runner cmake/wine-run.sh --query dialog_query.exe
-                    --layout platform/dialog_layout.json --out DIR CASE
+                    --description BUILD/specline_description.json --out DIR CASE
 
 Every control's rectangle is read by dialog_query.exe and compared with the layout's numbers:
 exactly at 96 DPI (with the radio buttons centred on their rows and the lists as tall as the
@@ -55,19 +55,20 @@ def expected_rects(layout):
         "Preview": (L["kPreviewLeft"], L["kPreviewTop"], L["kPreviewLeft"] + L["kPreviewWidth"],
                     L["kPreviewTop"] + L["kPreviewHeight"]),
     }
-    for row in range(1, 13):
+    for row in range(1, gui.PRESET_COUNT + 1):
+        names = gui.ROWS[row - 1]
         top = L["kRow1Top"] + L["kRowPitch"] * (row - 1)
         bottom = top + L["kControlHeight"]
         # centred on the row: (21 - 17) / 2 = 2 pixels below the row's top
         radio_top = top + (L["kControlHeight"] - L["kRadioHeight"]) // 2
-        rects[f"RadioButton{row}"] = (L["kRadioLeft"], radio_top,
-                                      L["kRadioLeft"] + L["kRadioWidth"],
-                                      radio_top + L["kRadioHeight"])
+        rects[names["radioButton"]] = (L["kRadioLeft"], radio_top,
+                                       L["kRadioLeft"] + L["kRadioWidth"],
+                                       radio_top + L["kRadioHeight"])
         # a closed list as tall as the edits, so that the lists of two rows never touch
-        rects[f"ComboBox{row}"] = (L["kComboLeft"], top, L["kComboLeft"] + L["kComboWidth"],
-                                   bottom)
-        for number, left in ((2 * row - 1, L["kPitchLeft"]), (2 * row, L["kWidthLeft"])):
-            rects[f"Edit{number}"] = (left, top, left + L["kEditWidth"], bottom)
+        rects[names["comboBox"]] = (L["kComboLeft"], top, L["kComboLeft"] + L["kComboWidth"],
+                                    bottom)
+        for column, left in (("pitch", L["kPitchLeft"]), ("width", L["kWidthLeft"])):
+            rects[names[column]] = (left, top, left + L["kEditWidth"], bottom)
     return rects
 
 
@@ -142,7 +143,7 @@ def check_headings(picture, layout, scale, when):
     left = round(layout["kLabel1Left"] * scale)
     right = round((layout["kLabelULeft"] + layout["kLabelWidth"]) * scale)
     height = round(layout["kLabelHeight"] * scale)
-    green = (layout["kDialogRed"], layout["kDialogGreen"], layout["kDialogBlue"])
+    green = tuple(layout["kDialogColour"])
 
     if not any(sum(picture.pixel(x, y)) < 300 for y in range(height) for x in range(left, right)):
         raise Failure(f"{when}: the headings show no text")
@@ -153,13 +154,13 @@ def check_headings(picture, layout, scale, when):
 
 
 def check_list_captions(picture, layout, scale, when):
-    """The closed lists of rows 5..12 (none of them has the focus) show their caption whole: its
-    glyphs clear of the white field's top and bottom and centred on it. A face whose line is taller
-    than the field, drawn by its line, loses the glyphs' feet there (二 comes out as 一)."""
+    """The closed lists of row 5 and below (none of them has the focus) show their caption whole:
+    its glyphs clear of the white field's top and bottom and centred on it. A face whose line is
+    taller than the field, drawn by its line, loses the glyphs' feet there (二 comes out as 一)."""
     white = (255, 255, 255)
     left = round((layout["kComboLeft"] + 4) * scale)
     right = round((layout["kComboLeft"] + layout["kComboWidth"] - 24) * scale)
-    for row in range(5, 13):
+    for row in range(5, gui.PRESET_COUNT + 1):
         top = round((layout["kRow1Top"] + (row - 1) * layout["kRowPitch"]) * scale)
         rows = range(top, top + round(layout["kControlHeight"] * scale))
         field = [y for y in rows if picture.pixel(left, y) == white]
@@ -175,9 +176,8 @@ def check_list_captions(picture, layout, scale, when):
 
 def scaled_layout(layout, scale):
     """The layout's pixel numbers at another resolution, for the dialog driver's own checks."""
-    keep = {"kDialogRed", "kDialogGreen", "kDialogBlue", "kEditMaxChars"}
-    return {name: value if name in keep else round(value * scale)
-            for name, value in layout.items()}
+    return {name: round(value * scale) if isinstance(value, int) and name != "kEditMaxChars"
+            else value for name, value in layout.items()}
 
 
 def case_dpi_changed(args, layout, x11):
@@ -296,7 +296,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--runner", required=True, help="cmake/wine-run.sh")
     parser.add_argument("--query", required=True, help="dialog_query.exe")
-    parser.add_argument("--layout", required=True, help="platform/dialog_layout.json")
+    parser.add_argument("--description", required=True,
+                        help="specline_description.json in the build folder")
     parser.add_argument("--out", required=True, help="folder for screenshots and scratch folders")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
@@ -309,7 +310,11 @@ def main():
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed")
             return 1
-    layout = gui.read_layout(args.layout)
+    try:
+        layout = gui.read_description(args.description)
+    except Failure as failure:
+        print(f"FAILED ({args.case}): {failure}")
+        return 1
     x11 = gui.X11()
     try:
         CASES[args.case](args, layout, x11)

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/dialog_logic.h"
+#include "dialog/description.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ TEST(PatternCaptions, TheFifteenPatternsInIndexOrder) {
       u"○○○",              // 13
       u"○○○(重なり)",      // 14
   };
+  using dialog::kPatternCaptions;
   ASSERT_EQ(kPatternCaptions.size(), kExpected.size());
   for (size_t i = 0; i < kExpected.size(); ++i) {
     EXPECT_TRUE(kPatternCaptions[i] == kExpected[i]) << "caption " << i << " differs";

@@ -2,8 +2,8 @@
 """The preset dialog's preview panel in a real window, driven as dialog_gui_test.py drives the
 dialog (its driver is imported from there; the same arguments).
 
-    preview_gui_test.py --program PATH --layout platform/dialog_layout.json --out DIR --tag linux
-                        [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
+    preview_gui_test.py --program PATH --description BUILD/specline_description.json --out DIR
+                        --tag linux [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
 
 The panel is read from photographs of the dialog. Across the sample path's straight run (a column
 a quarter of the panel from its left edge, where the turn never reaches, above the notes) the
@@ -32,8 +32,7 @@ DARK = 3 * 128  # a drawn line: far darker than the light path, the white field 
 
 def settings(chosen, rows):
     """A settings file as the program writes it, so that Cancel must leave it byte for byte."""
-    all_rows = rows + [dg.DEFAULT_ROW] * (12 - len(rows))
-    return dg.saved_bytes(dg.settings_lines(120, 80, chosen, all_rows))
+    return dg.saved_bytes(dg.settings_lines(120, 80, chosen, dg.preset_rows(rows)))
 
 
 LIVE_ROWS = [
@@ -157,8 +156,8 @@ def case_live(d):
 def scaled_layout(layout, factor):
     """The pixel numbers of the layout on a screen of factor * 96 DPI, rounded as the dialog
     rounds them (halves away from zero)."""
-    colours = {"kDialogRed", "kDialogGreen", "kDialogBlue", "kEditMaxChars"}
-    scaled = {name: value if name in colours else int(value * factor + 0.5)
+    scaled = {name: int(value * factor + 0.5)
+              if isinstance(value, int) and name != "kEditMaxChars" else value
               for name, value in layout.items()}
     scaled["kPanel1Height"] = scaled["kClientHeight"] - scaled["kPanel2Height"]
     return scaled
@@ -212,12 +211,17 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--runner", default="")
     parser.add_argument("--query", default="")
-    parser.add_argument("--layout", required=True)
+    parser.add_argument("--description", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--tag", required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    try:
+        layout = dg.read_description(args.description)
+    except dg.Failure as failure:
+        print(f"FAILED ({args.tag} preview {args.case}): {failure}")
+        return 1
     if not os.environ.get("DISPLAY"):
         print(dg.SKIP_MESSAGE)
         return 0
@@ -225,7 +229,10 @@ def main():
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed")
             return 1
-    layout = dg.read_layout(args.layout)
+    if not sum(layout["kPreviewLineColour"]) < DARK < sum(layout["kPreviewGuideColour"]):
+        print(f"FAILED: DARK does not tell the preview's lines ({layout['kPreviewLineColour']}) "
+              f"from its sample path ({layout['kPreviewGuideColour']})")
+        return 1
     x11 = dg.X11()
     dialog = dg.Dialog(args, layout, f"preview-{args.case}", x11)
     try:

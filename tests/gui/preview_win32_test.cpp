@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_layout.h"
-#include "platform/window_win32.h"
+#include "dialog/description.h"
+#include "dialog/window_win32.h"
 
 namespace {
 
 constexpr wchar_t kCaption[] = L"specline preview panel test";
 
-class Recorder final : public platform::WindowEvents {
+class Recorder final : public dialog::WindowEvents {
  public:
   void OnShow() override {
     if (onShow) onShow();
@@ -38,7 +38,7 @@ class Recorder final : public platform::WindowEvents {
     --depth;
   }
 
-  platform::Window* window = nullptr;
+  dialog::Window* window = nullptr;
   std::function<void()> onShow;
   std::vector<std::u16string> focus;  // FocusedControl() at every report
   int depth = 0;
@@ -55,8 +55,8 @@ void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 // Light grey guide along y = 100, two dark lines at y = 90 and y = 110, from x = 20 to x = 220.
-platform::PreviewPicture TwoLines() {
-  platform::PreviewPicture picture;
+dialog::PreviewPicture TwoLines() {
+  dialog::PreviewPicture picture;
   picture.guide = {{{20, 100}, {220, 100}}};
   picture.lines = {{{20, 90}, {220, 90}}, {{20, 110}, {220, 110}}};
   picture.notes = {u"pitch 10  width 20"};
@@ -79,23 +79,23 @@ TEST(PreviewWin32, DrawsScalesAndReportsOnlyTheUsersChanges) {
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
 
   Recorder events;
-  std::unique_ptr<platform::Window> window =
-      platform::CreateWin32DialogWindow(events, u"specline preview panel test");
+  std::unique_ptr<dialog::Window> window =
+      dialog::CreateWin32DialogWindow(events, u"specline preview panel test");
   events.window = window.get();
   HWND dialog = FindWindowW(nullptr, kCaption);
   ASSERT_NE(dialog, nullptr) << "no real window was made";
-  platform::PreviewPanel* preview = window->FindPreviewPanel(u"Preview");
+  dialog::PreviewPanel* preview = window->FindPreviewPanel(u"Preview");
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(window->FindPreviewPanel(u"Other"), nullptr);
-  HWND panel = GetDlgItem(dialog, platform::kPreviewId);
-  HWND edit5 = GetDlgItem(dialog, platform::kEditId + 5);
-  HWND combo3 = GetDlgItem(dialog, platform::kComboId + 3);
-  HWND radio2 = GetDlgItem(dialog, platform::kRadioId + 2);
+  HWND panel = GetDlgItem(dialog, dialog::kPreviewId);
+  HWND edit5 = GetDlgItem(dialog, dialog::kEditId + 5);
+  HWND combo3 = GetDlgItem(dialog, dialog::kComboId + 3);
+  HWND radio2 = GetDlgItem(dialog, dialog::kRadioId + 2);
 
   events.onShow = [&] {
     // the program filling the rows: none of it is the user's
     window->FindEdit(u"Edit5")->SetText(u"10");
-    platform::ComboBox* combo = window->FindComboBox(u"ComboBox3");
+    dialog::ComboBox* combo = window->FindComboBox(u"ComboBox3");
     for (const char16_t* item : {u"a", u"b", u"c"}) combo->AddItem(item);
     combo->SetItemIndex(0);
     window->FindRadioButton(u"RadioButton1")->SetChecked(true);
@@ -153,8 +153,8 @@ TEST(PreviewWin32, DrawsScalesAndReportsOnlyTheUsersChanges) {
                      reinterpret_cast<LPARAM>(&suggested));
         RECT client;
         GetClientRect(panel, &client);
-        EXPECT_EQ(client.right, platform::kPreviewWidth * 3 / 2);
-        EXPECT_EQ(client.bottom, (platform::kPreviewHeight * 3 + 1) / 2);
+        EXPECT_EQ(client.right, dialog::kPreviewWidth * 3 / 2);
+        EXPECT_EQ(client.bottom, (dialog::kPreviewHeight * 3 + 1) / 2);
         EXPECT_TRUE(Dark(PixelAt(panel, 180, 135)));  // y = 90 at 1.5 times
         EXPECT_TRUE(Dark(PixelAt(panel, 180, 165)));  // y = 110
         EXPECT_TRUE(White(PixelAt(panel, 180, 110)));

@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RenderWithoutOutput", {"render", "%entities.txt"}, 2, "--output"},
         ErrorCase{"RenderWithoutFiles", {"render", "-o", "@r.svg"}, 2, "FILE"},
         ErrorCase{"ModeThree", {"run", "--mode", "3", "%path_request.txt"}, 2, "--mode"},
-        ErrorCase{"PresetThirteen", {"run", "--preset", "13", "%path_request.txt"}, 2, "--preset"},
+        ErrorCase{"PresetPastTheLast",
+                  {"run", "--preset", std::to_string(kPresetCount + 1), "%path_request.txt"},
+                  2,
+                  "--preset"},
         ErrorCase{
             "PatternFifteen", {"run", "--pattern", "15", "%path_request.txt"}, 2, "--pattern"},
         ErrorCase{"PitchNotANumber", {"run", "--pitch", "ten", "%path_request.txt"}, 2, "--pitch"},

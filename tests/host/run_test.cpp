@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "generator/SpecialLine.h"
 #include "host/scratch_folder.h"
 #include "tests/common/test_files.h"
 #include "tests/host/svg_document.h"
@@ -33,7 +34,7 @@ const std::string kBom = "\xEF\xBB\xBF";
 std::string ExpectedSettings(int no, const std::string& pattern, const std::string& pitch,
                              const std::string& width) {
   std::string text = kBom + "50\r\n50\r\n" + std::to_string(no) + "\r\n";
-  for (int k = 1; k <= 12; ++k) {
+  for (int k = 1; k <= kPresetCount; ++k) {
     if (k == no) {
       text += pattern + "\r\n" + pitch + "\r\n" + width + "\r\n";
     } else {

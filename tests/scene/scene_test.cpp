@@ -1,6 +1,6 @@
 // The scene's own geometry, and entities of an exchange object turned into scene items: worked
 // out by hand. Both platforms build the scene (the dialog's preview draws from it).
-#include "app/scene/scene.h"
+#include "scene/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/scene/scene_from_exchange.h"
 #include "exchange/JwwGaibu.h"
+#include "scene/scene_from_exchange.h"
 
 namespace {
 
