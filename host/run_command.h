@@ -26,7 +26,7 @@ struct RunOptions {
   std::filesystem::path program;       // empty: the specline beside this tool
   int mode = 2;                        // 1: first segment only, 2: the whole path
   std::optional<PresetChoice> preset;  // write a settings file; else copy the program's own
-  std::optional<int32_t> drawPreset;   // the preset (1..12) drawn instead of the checked one
+  std::optional<int32_t> drawPreset;   // the preset (1..kPresetCount) drawn instead of the checked one
   std::filesystem::path request;
   std::optional<std::filesystem::path> reply;  // else the reply goes to standard output
   std::optional<std::filesystem::path> picture;

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator/SpecialLine.h"
 #include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/app/scratch.h"
@@ -58,7 +59,7 @@ void GiveToOrdinaryUser(const fs::path& path) {
 std::string Settings(int left, int top, int no, std::string_view pitch3) {
   std::string text = scratch::kUtf8Bom +
                      CrLfLines({std::to_string(left), std::to_string(top), std::to_string(no)});
-  for (int k = 1; k <= 12; ++k) {
+  for (int k = 1; k <= kPresetCount; ++k) {
     text += CrLfLines({"-1", k == 3 ? pitch3 : "10", "10"});
   }
   return text;

@@ -25,7 +25,7 @@ using specline_test::WriteBytes;
 // Preset k: a double line of width 2k along the path, preset 2 checked.
 std::string Settings() {
   std::string text = scratch::kUtf8Bom + scratch::CrLfLines({"50", "50", "2"});
-  for (int k = 1; k <= 12; ++k) {
+  for (int k = 1; k <= kPresetCount; ++k) {
     text += scratch::CrLfLines({"0", "10", std::to_string(2 * k)});
   }
   return text;
@@ -96,7 +96,7 @@ TEST_P(ChooserOk, ReplyEqualsTheBatchReplyWithTheStoredPresets) {
   const std::string stored = ReadBytes(settings);
   // Row 5 checked, a triple line of width 6, the rest as loaded.
   std::string expected = scratch::kUtf8Bom + scratch::CrLfLines({"50", "50", "5"});
-  for (int k = 1; k <= 12; ++k) {
+  for (int k = 1; k <= kPresetCount; ++k) {
     expected += k == 5 ? scratch::CrLfLines({"1", "10", "6"})
                        : scratch::CrLfLines({"0", "10", std::to_string(2 * k)});
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/SpecialLine.h"
 #include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/app/scratch.h"
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 // told from its reply: lines at y = k and y = -k.
 std::string SettingsWithDoubleLines(int checked) {
   std::string text = "\xEF\xBB\xBF" "50\r\n50\r\n" + std::to_string(checked) + "\r\n";
-  for (int k = 1; k <= 12; ++k) text += "0\r\n10\r\n" + std::to_string(2 * k) + "\r\n";
+  for (int k = 1; k <= kPresetCount; ++k) text += "0\r\n10\r\n" + std::to_string(2 * k) + "\r\n";
   return text;
 }
 
@@ -160,16 +161,20 @@ TEST_P(NamedPresetTest, SecondArgumentPicksThePresetAndStoresNothing) {
 
 std::vector<NamedPresetCase> NamedPresetCases() {
   std::vector<NamedPresetCase> cases;
-  for (int n = 1; n <= 12; ++n) {
+  for (int n = 1; n <= kPresetCount; ++n) {
     const std::u16string text = fs::path(std::to_string(n)).u16string();
     const int checked = n == 7 ? 3 : 7;  // never the one named
     cases.push_back({{u"2", text}, checked, n});
     cases.push_back({{u"1", text}, checked, n});
   }
-  // Anything but the exact texts "1" to "12" is ignored: the checked preset is drawn.
-  for (const char16_t* ignored :
-       {u"0", u"13", u"x", u"05", u" 3", u"3 ", u"+3", u"\uFF13", u"", u"choosE"}) {
-    cases.push_back({{u"2", ignored}, 5, 5});
+  // Anything but the exact number of a preset is ignored: the checked preset is drawn.
+  const std::u16string pastTheLast = fs::path(std::to_string(kPresetCount + 1)).u16string();
+  for (const std::u16string_view ignored :
+       {std::u16string_view(u"0"), std::u16string_view(pastTheLast), std::u16string_view(u"x"),
+        std::u16string_view(u"05"), std::u16string_view(u" 3"), std::u16string_view(u"3 "),
+        std::u16string_view(u"+3"), std::u16string_view(u"\uFF13"), std::u16string_view(u""),
+        std::u16string_view(u"choosE")}) {
+    cases.push_back({{u"2", std::u16string(ignored)}, 5, 5});
   }
   cases.push_back({{u"2", u"4", u"9"}, 5, 4});  // a third argument is ignored
   return cases;

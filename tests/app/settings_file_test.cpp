@@ -1,4 +1,4 @@
-// What counts as another run's change of the settings file: the 37 preset values compared bit for
+// What counts as another run's change of the settings file: every preset value compared bit for
 // bit, and a file that appeared, went or became unreadable.
 #include "app/settings_file.h"
 
@@ -36,7 +36,7 @@ class SamePresetsTest : public ::testing::TestWithParam<PresetChange> {};
 TEST_P(SamePresetsTest, ComparedBitForBit) {
   TPresets a;
   a.no = 4;
-  for (size_t k = 1; k <= 12; ++k) {
+  for (size_t k = 1; k <= static_cast<size_t>(kPresetCount); ++k) {
     a.ltyp[k] = static_cast<int32_t>(k) - 1;
     a.pit[k] = 0.1 * static_cast<double>(k);
     a.wid[k] = 2.5;

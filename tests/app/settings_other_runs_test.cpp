@@ -29,7 +29,7 @@ using specline_test::WriteBytes;
 
 using Lines = std::vector<std::string>;
 
-// The 39 lines of a settings file of the test data (UTF-8 with its mark, CR LF).
+// The lines of a settings file of the test data (UTF-8 with its mark, CR LF).
 Lines LinesOf(const char* name) {
   const std::string bytes = Data(name);
   Lines lines;
