@@ -42,7 +42,7 @@ inline constexpr int32_t kDiamonds = LtypOf(PatternFamily::Shape, 1);
 inline constexpr int32_t kEllipses = LtypOf(PatternFamily::Shape, 2);
 inline constexpr int32_t kOverlappingEllipses = LtypOf(PatternFamily::Shape, 3);
 
-// The row of a pattern named above (the table's row for any ltyp in -1..14).
+// The table's row of ltyp; std::out_of_range for a number the table does not hold.
 const PatternRow& RowOf(int32_t ltyp);
 // Its place in the table, 0 for the plain path: the random tests build their seeds from it.
 int32_t RowIndex(int32_t ltyp);
