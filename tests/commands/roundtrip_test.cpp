@@ -22,11 +22,13 @@
 #include "exchange/counted.h"
 #include "tests/commands/command_test_util.h"
 #include "tests/common/test_files.h"
+#include "tests/common/utf_text.h"
 #include "tests/exchange/exchange_test_support.h"
 
 namespace {
 
-using commands_test::Utf8;
+// Texts compare exactly (a lone surrogate half stays itself) and fail readably.
+using specline_test::Utf8Escaped;
 
 // ---- The order in which the entities must come back -----------------------------------------
 
@@ -103,8 +105,8 @@ void ExpectText(const TJwwEntText& a, const TJwwEntText& b, const std::u16string
   EXPECT_EQ(a.x2, b.x2);
   EXPECT_EQ(a.y2, b.y2);
   const std::u16string font = (a.fo.empty() || a.fo == u"<>") ? curFont : a.fo;
-  EXPECT_EQ(Utf8(font), Utf8(b.fo));
-  EXPECT_EQ(Utf8(a.st), Utf8(b.st));
+  EXPECT_EQ(Utf8Escaped(font), Utf8Escaped(b.fo));
+  EXPECT_EQ(Utf8Escaped(a.st), Utf8Escaped(b.st));
 }
 
 // Entity at position pa of a against position pb of b.

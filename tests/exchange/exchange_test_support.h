@@ -11,38 +11,13 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "tests/common/utf_text.h"
 #include "tests/exchange/inspector.h"
 
 namespace exchange_test {
 
 // UTF-16 text as UTF-8 bytes (for building files and readable messages).
-inline std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using specline_test::Utf8;
 
 // Plain ASCII text as UTF-16.
 inline std::u16string Ascii(std::string_view text) {
@@ -84,7 +59,7 @@ class ModelDump {
   }
   ModelDump& operator<<(std::u16string_view v) {
     out_ += " \"";
-    out_ += Utf8(v);
+    out_ += specline_test::Utf8Escaped(v);  // two models whose texts differ never dump alike
     out_ += '"';
     return *this;
   }

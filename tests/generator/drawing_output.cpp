@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace generator_test {
 namespace {
@@ -99,10 +101,81 @@ void ExpectPieces(const std::vector<Piece>& actual, const std::vector<Piece>& ex
   }
 }
 
+const PatternRow& RowOf(int32_t ltyp) {
+  const PatternRow* row = FindPattern(ltyp);
+  if (row == nullptr) throw std::out_of_range("no pattern row for ltyp " + std::to_string(ltyp));
+  return *row;
+}
+
+int32_t RowIndex(int32_t ltyp) {
+  return static_cast<int32_t>(&RowOf(ltyp) - kPatternTable.data());
+}
+
+std::string PatternName(int32_t ltyp) {
+  switch (ltyp) {
+    case kPlainPath:
+      return "PlainPath";
+    case kTwoLines:
+      return "TwoLines";
+    case kThreeLines:
+      return "ThreeLines";
+    case kFourLines:
+      return "FourLines";
+    case kFiveLines:
+      return "FiveLines";
+    case kZigzagLeft:
+      return "ZigzagLeft";
+    case kZigzagRight:
+      return "ZigzagRight";
+    case kZigzagFull:
+      return "ZigzagFull";
+    case kSemicirclesLeft:
+      return "SemicirclesLeft";
+    case kSemicirclesRight:
+      return "SemicirclesRight";
+    case kWave:
+      return "Wave";
+    case kEllipseWave:
+      return "EllipseWave";
+    case kRectangles:
+      return "Rectangles";
+    case kDiamonds:
+      return "Diamonds";
+    case kEllipses:
+      return "Ellipses";
+    case kOverlappingEllipses:
+      return "OverlappingEllipses";
+    default:
+      return "Ltyp" + std::to_string(ltyp);
+  }
+}
+
+std::vector<int32_t> AllPatterns() {
+  std::vector<int32_t> all;
+  for (const PatternRow& row : kPatternTable) all.push_back(row.ltyp);
+  return all;
+}
+
+std::vector<int32_t> PitchedPatterns() {
+  std::vector<int32_t> pitched;
+  for (const PatternRow& row : kPatternTable) {
+    if (IsPitched(row.family)) pitched.push_back(row.ltyp);
+  }
+  return pitched;
+}
+
+std::vector<int32_t> PatternsOf(PatternFamily family) {
+  std::vector<int32_t> rows;
+  for (const PatternRow& row : kPatternTable) {
+    if (row.family == family) rows.push_back(row.ltyp);
+  }
+  return rows;
+}
+
 TPresets PresetsFor(int32_t ltyp, double pitch, double width) {
   TPresets presets;
   presets.no = 1;
-  presets.ltyp.fill(-1);
+  presets.ltyp.fill(kPlainPath);
   presets.pit.fill(10.0);
   presets.wid.fill(10.0);
   presets.ltyp[1] = ltyp;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <utility>
 
 #include "tests/generator/drawing_output.h"
 
@@ -12,36 +14,36 @@ namespace {
 const std::vector<Pt> kFivePoints{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 20}};
 
 TEST(GeneratorWalk, DrawsEverySegmentUpToTheLastPickedPoint) {
-  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = kMaxSegments}),
+  ExpectPieces(Draw(kFivePoints, {.ltyp = kPlainPath, .limit = kMaxSegments}),
                {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 20)});
 }
 
 TEST(GeneratorWalk, OneSegmentModeDrawsOnlyTheFirstSegment) {
-  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = 1}), {Line(0, 0, 10, 0)});
+  ExpectPieces(Draw(kFivePoints, {.ltyp = kPlainPath, .limit = 1}), {Line(0, 0, 10, 0)});
 }
 
 TEST(GeneratorWalk, LimitCutsThePathShort) {
-  ExpectPieces(Draw(kFivePoints, {.ltyp = -1, .limit = 3}),
+  ExpectPieces(Draw(kFivePoints, {.ltyp = kPlainPath, .limit = 3}),
                {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10)});
 }
 
 TEST(GeneratorWalk, ZeroOrNegativeLimitDrawsNothing) {
   for (int32_t limit : {0, -1, INT_MIN}) {
-    EXPECT_TRUE(Draw(kFivePoints, {.ltyp = -1, .limit = limit}).empty()) << limit;
+    EXPECT_TRUE(Draw(kFivePoints, {.ltyp = kPlainPath, .limit = limit}).empty()) << limit;
   }
 }
 
 TEST(GeneratorWalk, NoSecondPointDrawsNothing) {
-  EXPECT_TRUE(Draw({{3, 4}}, {.ltyp = -1}).empty());
-  EXPECT_TRUE(Draw({}, {.ltyp = -1}).empty());
-  EXPECT_TRUE(Draw({{3, 4}}, {.ltyp = Case(5), .pitch = 1, .width = 1}).empty());
+  EXPECT_TRUE(Draw({{3, 4}}, {.ltyp = kPlainPath}).empty());
+  EXPECT_TRUE(Draw({}, {.ltyp = kPlainPath}).empty());
+  EXPECT_TRUE(Draw({{3, 4}}, {.ltyp = kZigzagLeft, .pitch = 1, .width = 1}).empty());
 }
 
 TEST(GeneratorWalk, StopsAtTheFirstAbsentPointEvenWhenLaterOnesArePresent) {
   TJGdata JG;
   SetPath(JG, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}});
   JG.IPoints[4].flg = false;
-  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), kMaxSegments);
+  DrawSpecialLine(JG, PresetsFor(kPlainPath, 10, 10), kMaxSegments);
   ExpectPieces(ReadPieces(JG), {Line(0, 0, 10, 0), Line(10, 0, 20, 0)});
 }
 
@@ -49,7 +51,7 @@ TEST(GeneratorWalk, FirstPointIsTakenWithoutLookingAtItsFlag) {
   TJGdata JG;
   SetPath(JG, {{3, 4}, {13, 4}});
   JG.IPoints[1].flg = false;
-  DrawSpecialLine(JG, PresetsFor(-1, 10, 10), kMaxSegments);
+  DrawSpecialLine(JG, PresetsFor(kPlainPath, 10, 10), kMaxSegments);
   ExpectPieces(ReadPieces(JG), {Line(3, 4, 13, 4)});
 }
 
@@ -62,7 +64,7 @@ std::vector<Pt> FullPath() {
 
 TEST(GeneratorWalk, AFullPathHas98SegmentsEndingAtPoint99) {
   for (int32_t limit : {98, 99, 1000, INT_MAX}) {
-    const auto pieces = Draw(FullPath(), {.ltyp = -1, .limit = limit});
+    const auto pieces = Draw(FullPath(), {.ltyp = kPlainPath, .limit = limit});
     ASSERT_EQ(pieces.size(), 98u) << limit;
     ExpectPieces({pieces.back()}, {Line(98, 98, 99, 99)});
   }
@@ -79,14 +81,14 @@ struct PresetCase {
 
 TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
   const PresetCase cases[] = {
-      {0, Case(5), true},   {kPresetCount + 1, Case(5), true}, {-1, Case(5), true},
-      {INT_MIN, Case(5), true}, {1, -1, true},                 {kPresetCount, -1, true},
-      {1, 15, false},       {1, -2, false},                    {7, INT_MAX, false},
+      {0, kZigzagLeft, true},       {kPresetCount + 1, kZigzagLeft, true}, {-1, kZigzagLeft, true},
+      {INT_MIN, kZigzagLeft, true}, {1, kPlainPath, true},                 {kPresetCount, kPlainPath, true},
+      {1, kPatternCount, false},    {1, kPlainPath - 1, false},            {7, INT_MAX, false},
       {7, INT_MIN, false},
   };
   for (const PresetCase& c : cases) {
-    TPresets presets = PresetsFor(Case(5), 1.0, 1.0);
-    presets.ltyp.fill(Case(5));  // every preset a zigzag, unless chosen otherwise below
+    TPresets presets = PresetsFor(kZigzagLeft, 1.0, 1.0);
+    presets.ltyp.fill(kZigzagLeft);  // every preset a zigzag, unless chosen otherwise below
     presets.no = c.no;
     if (c.no >= 1 && c.no <= kPresetCount) presets.ltyp[static_cast<size_t>(c.no)] = c.ltypOfNo;
     TJGdata JG;
@@ -101,9 +103,9 @@ TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
 }
 
 TEST(GeneratorPreset, TheChosenPresetsPitchAndWidthAreUsed) {
-  TPresets presets = PresetsFor(Case(1), 10, 100);
+  TPresets presets = PresetsFor(kTwoLines, 10, 100);
   presets.no = 5;
-  presets.ltyp[5] = Case(1);
+  presets.ltyp[5] = kTwoLines;
   presets.wid[5] = 2.0;
   TJGdata JG;
   SetPath(JG, {{0, 0}, {10, 0}});
@@ -113,41 +115,49 @@ TEST(GeneratorPreset, TheChosenPresetsPitchAndWidthAreUsed) {
 }
 
 TEST(GeneratorPlainPath, CoincidentPointsDrawNothingForTheirSegment) {
-  ExpectPieces(Draw({{0, 0}, {10, 0}, {10, 0}, {20, 0}}, {.ltyp = -1}),
+  ExpectPieces(Draw({{0, 0}, {10, 0}, {10, 0}, {20, 0}}, {.ltyp = kPlainPath}),
                {Line(0, 0, 10, 0), Line(10, 0, 20, 0)});
 }
 
 TEST(GeneratorPlainPath, DrawsThePickedPointsUnchanged) {
-  ExpectPieces(Draw({{-1.5, 2.25}, {1e6, -3e-3}}, {.ltyp = -1, .pitch = 0, .width = -4}),
+  ExpectPieces(Draw({{-1.5, 2.25}, {1e6, -3e-3}}, {.ltyp = kPlainPath, .pitch = 0, .width = -4}),
                {Line(-1.5, 2.25, 1e6, -3e-3)}, 1e-12);
 }
 
-// Pitched line patterns (5..11) draw a segment shorter than one pitch as one plain line; shape
-// chains (12..15) draw nothing for it.
+// Pitched line patterns (zigzags and waves) draw a segment shorter than one pitch as one plain
+// line; shape chains draw nothing for it.
 TEST(GeneratorPitchedLayout, ShortSegmentIsOnePlainLineOrNothing) {
-  for (int32_t c = 5; c <= 15; ++c) {
-    const auto pieces = Draw({{0, 0}, {9.99, 0}}, {.ltyp = Case(c), .pitch = 10, .width = 4});
-    if (c <= 11) {
+  for (const int32_t ltyp : PitchedPatterns()) {
+    SCOPED_TRACE(PatternName(ltyp));
+    const auto pieces = Draw({{0, 0}, {9.99, 0}}, {.ltyp = ltyp, .pitch = 10, .width = 4});
+    if (RowOf(ltyp).family != PatternFamily::Shape) {
       ExpectPieces(pieces, {Line(0, 0, 9.99, 0)});
     } else {
-      EXPECT_TRUE(pieces.empty()) << "case " << c;
+      EXPECT_TRUE(pieces.empty());
     }
   }
 }
 
 // A segment of 30 with a pitch of 10: remainder 0, so the lead-in and lead-out have length 0 and
-// are dropped. What is left: 2 strokes per repeat (cases 5, 6), plus the closing stroke (7); one
-// arc per repeat (8, 9), two (10, 11); 4 lines per shape (12, 13), 1 ellipse (14), 2k - 1 (15).
+// are dropped. What is left: 2 strokes per repeat (zigzags on one side), plus the closing stroke
+// (across the width); one arc per repeat (semicircles), two (waves); 4 lines per shape
+// (rectangles, diamonds), 1 ellipse, 2k - 1 overlapping ellipses.
 TEST(GeneratorPitchedLayout, WholeMultipleOfThePitchHasNoLeadLines) {
-  const size_t expected[16] = {0, 0, 0, 0, 0, 6, 6, 7, 3, 3, 6, 6, 12, 12, 3, 5};
-  for (int32_t c = 5; c <= 15; ++c) {
-    const auto pieces = Draw({{0, 0}, {30, 0}}, {.ltyp = Case(c), .pitch = 10, .width = 4});
-    EXPECT_EQ(pieces.size(), expected[c]) << "case " << c;
+  const std::pair<int32_t, size_t> expected[] = {
+      {kZigzagLeft, 6},       {kZigzagRight, 6}, {kZigzagFull, 7},          {kSemicirclesLeft, 3},
+      {kSemicirclesRight, 3}, {kWave, 6},        {kEllipseWave, 6},         {kRectangles, 12},
+      {kDiamonds, 12},        {kEllipses, 3},    {kOverlappingEllipses, 5},
+  };
+  ASSERT_EQ(std::size(expected), PitchedPatterns().size()) << "a pitched pattern has no case";
+  for (const auto& [ltyp, count] : expected) {
+    SCOPED_TRACE(PatternName(ltyp));
+    const auto pieces = Draw({{0, 0}, {30, 0}}, {.ltyp = ltyp, .pitch = 10, .width = 4});
+    EXPECT_EQ(pieces.size(), count);
     for (const Piece& p : pieces) {
       if (p.arc) continue;
       // No piece of a zigzag lies on the path: each one leaves it or comes back to it.
-      if (c <= 7) {
-        EXPECT_FALSE(p.v[1] == 0 && p.v[3] == 0) << "case " << c;
+      if (RowOf(ltyp).family == PatternFamily::Zigzag) {
+        EXPECT_FALSE(p.v[1] == 0 && p.v[3] == 0);
       }
     }
   }
@@ -156,9 +166,10 @@ TEST(GeneratorPitchedLayout, WholeMultipleOfThePitchHasNoLeadLines) {
 // A pitch of 0 (only a hand-edited settings file holds one) would divide by zero: every pitched
 // pattern draws each segment as one plain line instead.
 TEST(GeneratorPitchedLayout, PitchZeroDrawsThePlainPath) {
-  for (int32_t c = 5; c <= 15; ++c) {
+  for (const int32_t ltyp : PitchedPatterns()) {
+    SCOPED_TRACE(PatternName(ltyp));
     for (double zero : {0.0, -0.0}) {
-      ExpectPieces(Draw({{0, 0}, {25, 0}, {25, 25}}, {.ltyp = Case(c), .pitch = zero, .width = 4}),
+      ExpectPieces(Draw({{0, 0}, {25, 0}, {25, 25}}, {.ltyp = ltyp, .pitch = zero, .width = 4}),
                    {Line(0, 0, 25, 0), Line(25, 0, 25, 25)});
     }
   }
@@ -168,9 +179,10 @@ TEST(GeneratorPitchedLayout, PitchZeroDrawsThePlainPath) {
 // holds: a segment with more than 100000 repeats is drawn as the plain path, by every pitched
 // pattern.
 TEST(GeneratorPitchedLayout, FarTooManyRepeatsDrawThePlainPath) {
-  for (int32_t c = 5; c <= 15; ++c) {
+  for (const int32_t ltyp : PitchedPatterns()) {
+    SCOPED_TRACE(PatternName(ltyp));
     for (double tiny : {1e-300, 1e-6, 4.9e-324, -1e-300}) {
-      ExpectPieces(Draw({{0, 0}, {25, 0}}, {.ltyp = Case(c), .pitch = tiny, .width = 4}),
+      ExpectPieces(Draw({{0, 0}, {25, 0}}, {.ltyp = ltyp, .pitch = tiny, .width = 4}),
                    {Line(0, 0, 25, 0)});
     }
   }
@@ -178,12 +190,12 @@ TEST(GeneratorPitchedLayout, FarTooManyRepeatsDrawThePlainPath) {
 
 TEST(GeneratorPitchedLayout, AHundredThousandRepeatsAreStillDrawn) {
   // Length 100000.5, pitch 1: 100000 ellipses centred at 0.25 + 0.5 + j, j = 0..99999.
-  const auto pieces = Draw({{0, 0}, {100000.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5});
+  const auto pieces = Draw({{0, 0}, {100000.5, 0}}, {.ltyp = kEllipses, .pitch = 1, .width = 0.5});
   ASSERT_EQ(pieces.size(), 100000u);
   ExpectPieces({pieces.front(), pieces.back()},
                {Arc(0.75, 0, 0.4, 0, 0, 0.625, 0), Arc(99999.75, 0, 0.4, 0, 0, 0.625, 0)});
   // Length 100001.5: 100001 repeats, one too many.
-  ExpectPieces(Draw({{0, 0}, {100001.5, 0}}, {.ltyp = Case(14), .pitch = 1, .width = 0.5}),
+  ExpectPieces(Draw({{0, 0}, {100001.5, 0}}, {.ltyp = kEllipses, .pitch = 1, .width = 0.5}),
                {Line(0, 0, 100001.5, 0)});
 }
 
@@ -191,17 +203,17 @@ TEST(GeneratorPitchedLayout, AHundredThousandRepeatsAreStillDrawn) {
 // is more than one walk draws, so the whole walk is the plain path.
 TEST(GeneratorPitchedLayout, AWalkOfTooManyRepeatsInAllIsDrawnPlain) {
   const std::vector<Pt> path = {{0, 0}, {90000.5, 0}, {90000.5, 90000.5}, {0, 90000.5}};
-  ExpectPieces(Draw(path, {.ltyp = Case(12), .pitch = 1, .width = 0.5}),
+  ExpectPieces(Draw(path, {.ltyp = kRectangles, .pitch = 1, .width = 0.5}),
                {Line(0, 0, 90000.5, 0), Line(90000.5, 0, 90000.5, 90000.5),
                 Line(90000.5, 90000.5, 0, 90000.5)});
   // One-segment mode asks for 90000 only, which is drawn.
-  EXPECT_EQ(Draw(path, {.ltyp = Case(12), .pitch = 1, .width = 0.5, .limit = 1}).size(),
+  EXPECT_EQ(Draw(path, {.ltyp = kRectangles, .pitch = 1, .width = 0.5, .limit = 1}).size(),
             90000u * 4);
 }
 
 // The parallel lines never look at the pitch.
 TEST(GeneratorPitchedLayout, PitchZeroLeavesParallelLinesAlone) {
-  ExpectPieces(Draw({{0, 0}, {10, 0}}, {.ltyp = Case(1), .pitch = 0, .width = 2}),
+  ExpectPieces(Draw({{0, 0}, {10, 0}}, {.ltyp = kTwoLines, .pitch = 0, .width = 2}),
                {Line(0, 1, 10, 1), Line(0, -1, 10, -1)});
 }
 

@@ -21,21 +21,21 @@ TEST(Overflow, RectangleChainKeepsOnlyItsRightEdges) {
   // pitches starting at 2.5 and 12.5: x from 3.5 to 11.5 and from 13.5 to 21.5. Of its four
   // sides (left near corner, right near, right far, left far, back) only the right edge has no
   // corner on the overflowing left edge.
-  EXPECT_EQ(DrawLines(kHighSegment, {.ltyp = Case(12), .pitch = 10, .width = 1e308}),
+  EXPECT_EQ(DrawLines(kHighSegment, {.ltyp = kRectangles, .pitch = 10, .width = 1e308}),
             (std::vector<std::string>{"3.5 1.2E308 11.5 1.2E308", "13.5 1.2E308 21.5 1.2E308"}));
 }
 
 TEST(Overflow, LeftTeethLoseEverythingAfterTheFirstTooth) {
   // The first stroke climbs to the overflowing left edge and the pen never comes back from
   // infinity: of the whole segment only the lead-in from 0 to 2.5 remains.
-  EXPECT_EQ(DrawLines(kHighSegment, {.ltyp = Case(5), .pitch = 10, .width = 1e308}),
+  EXPECT_EQ(DrawLines(kHighSegment, {.ltyp = kZigzagLeft, .pitch = 10, .width = 1e308}),
             (std::vector<std::string>{"0 1.7E308 2.5 1.7E308"}));
 }
 
 TEST(Overflow, RightTeethStayInsideTheRangeAndAreAllDrawn) {
   // The same segment with the teeth on the right: every stroke ends at 1.2e308 or back on the
   // path, so the control case writes all six lines.
-  EXPECT_EQ(DrawLines(kHighSegment, {.ltyp = Case(6), .pitch = 10, .width = 1e308}),
+  EXPECT_EQ(DrawLines(kHighSegment, {.ltyp = kZigzagRight, .pitch = 10, .width = 1e308}),
             (std::vector<std::string>{"0 1.7E308 2.5 1.7E308", "2.5 1.7E308 7.5 1.2E308",
                                       "7.5 1.2E308 12.5 1.7E308", "12.5 1.7E308 17.5 1.2E308",
                                       "17.5 1.2E308 22.5 1.7E308", "22.5 1.7E308 25 1.7E308"}));

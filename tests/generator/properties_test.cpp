@@ -1,10 +1,12 @@
 // Properties of every pattern over many random polylines and presets (fixed seeds):
 //  - every point of every piece lies within |W|/2 of its own segment's line;
-//  - the lines of cases 1-4 lie on their segment's line moved by their offset, and consecutive
+//  - the parallel lines lie on their segment's line moved by their offset, and consecutive
 //    segments' lines meet at the mitre point;
 //  - a pitched line pattern's pieces on a segment run unbroken from its first point to its last;
 //  - shape chains hold one shape per whole pitch (2k - 1 ellipses for the overlapping chain);
-//  - cases 5-15 draw each segment on its own, and a shorter walk draws a prefix of a longer one.
+//  - the plain path and the pitched patterns draw each segment on its own, and a shorter walk
+//    draws a prefix of a longer one.
+// A pattern's random cases are seeded with its row in the pattern table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,12 +106,12 @@ bool Near(Pt a, Pt b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
-Run RunOf(int32_t patternCase, const Scenario& s, int32_t limit = kMaxSegments) {
-  return {.ltyp = Case(patternCase), .pitch = s.pitch, .width = s.width, .limit = limit};
+Run RunOf(int32_t ltyp, const Scenario& s, int32_t limit = kMaxSegments) {
+  return {.ltyp = ltyp, .pitch = s.pitch, .width = s.width, .limit = limit};
 }
 
-std::string Describe(int32_t patternCase, const Scenario& s, size_t segment) {
-  return "case " + std::to_string(patternCase) + ", pitch " + std::to_string(s.pitch) + ", width " +
+std::string Describe(int32_t ltyp, const Scenario& s, size_t segment) {
+  return PatternName(ltyp) + ", pitch " + std::to_string(s.pitch) + ", width " +
          std::to_string(s.width) + ", " + std::to_string(s.path.size()) + " points, segment " +
          std::to_string(segment + 1);
 }
@@ -148,75 +150,84 @@ int WholePitches(Pt a, Pt b, double pitch) {
   return static_cast<int>(std::floor(q));
 }
 
-std::string CaseName(const ::testing::TestParamInfo<int32_t>& param) {
-  return "Case" + std::to_string(param.param);
+std::string ParamName(const ::testing::TestParamInfo<int32_t>& param) {
+  return PatternName(param.param);
+}
+
+uint64_t Seed(uint64_t base, int32_t ltyp) {
+  return base + static_cast<uint64_t>(RowIndex(ltyp));
 }
 
 class PitchedPatternProperties : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(PitchedPatternProperties, HoldOnRandomPaths) {
-  const int32_t patternCase = GetParam();
-  for (const Scenario& s : Scenarios(0x5eed0000u + static_cast<uint64_t>(patternCase))) {
+  const int32_t ltyp = GetParam();
+  const PatternFamily family = RowOf(ltyp).family;
+  for (const Scenario& s : Scenarios(Seed(0x5eed0000u, ltyp))) {
     const double tol = 1e-9 * Extent(s);
-    const std::vector<std::string> whole = DrawLines(s.path, RunOf(patternCase, s));
+    const std::vector<std::string> whole = DrawLines(s.path, RunOf(ltyp, s));
     std::vector<std::string> joined;
     for (size_t i = 0; i + 1 < s.path.size(); ++i) {
       const Pt a = s.path[i];
       const Pt b = s.path[i + 1];
-      const std::string where = Describe(patternCase, s, i);
+      const std::string where = Describe(ltyp, s, i);
       const std::vector<Pt> alone{a, b};
-      const auto lines = DrawLines(alone, RunOf(patternCase, s));
+      const auto lines = DrawLines(alone, RunOf(ltyp, s));
       joined.insert(joined.end(), lines.begin(), lines.end());
       const auto pieces = ParsePieces(lines);
 
       ExpectWithinHalfWidth(pieces, a, b, std::fabs(s.width) / 2, tol, where);
-      if (patternCase <= 11) {
+      if (family != PatternFamily::Shape) {
         ExpectConnectedRun(pieces, a, b, tol, where);
         continue;
       }
       const int k = WholePitches(a, b, s.pitch);
       if (k < 0) continue;
-      const int shapes = patternCase == 15 ? std::max(2 * k - 1, 0) : k;
-      const int perShape = patternCase <= 13 ? 4 : 1;
+      const int shapes = ltyp == kOverlappingEllipses ? std::max(2 * k - 1, 0) : k;
+      const int perShape = ltyp == kRectangles || ltyp == kDiamonds ? 4 : 1;
       EXPECT_EQ(pieces.size(), static_cast<size_t>(shapes * perShape)) << where;
     }
-    ASSERT_EQ(whole, joined) << "segments are not drawn on their own: "
-                             << Describe(patternCase, s, 0);
+    ASSERT_EQ(whole, joined) << "segments are not drawn on their own: " << Describe(ltyp, s, 0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases5To15, PitchedPatternProperties, ::testing::Range(5, 16), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pitched, PitchedPatternProperties, ::testing::ValuesIn(PitchedPatterns()),
+                         ParamName);
 
 // Offsets in the order written, as multiples of the width; NaN marks the centre line.
-std::vector<double> OffsetsOf(int32_t patternCase) {
-  switch (patternCase) {
-    case 1:
+std::vector<double> OffsetsOf(int32_t ltyp) {
+  switch (ltyp) {
+    case kTwoLines:
       return {0.5, -0.5};
-    case 2:
+    case kThreeLines:
       return {0.5, NAN, -0.5};
-    case 3:
+    case kFourLines:
       return {0.5, 1.0 / 6, -1.0 / 6, -0.5};
-    default:
+    case kFiveLines:
       return {0.5, 0.25, NAN, -0.25, -0.5};
+    default:
+      ADD_FAILURE() << "no offsets for " << PatternName(ltyp);
+      return {};
   }
 }
 
 class ParallelLineProperties : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(ParallelLineProperties, HoldOnRandomPaths) {
-  const int32_t patternCase = GetParam();
-  const std::vector<double> offsets = OffsetsOf(patternCase);
+  const int32_t ltyp = GetParam();
+  const std::vector<double> offsets = OffsetsOf(ltyp);
+  ASSERT_FALSE(offsets.empty());
   const size_t n = offsets.size();
-  for (const Scenario& s : Scenarios(0xa11e0000u + static_cast<uint64_t>(patternCase))) {
+  for (const Scenario& s : Scenarios(Seed(0xa11e0000u, ltyp))) {
     const double tol = 1e-9 * Extent(s);
     const size_t segments = s.path.size() - 1;
-    const auto pieces = Draw(s.path, RunOf(patternCase, s));
-    ASSERT_EQ(pieces.size(), n * segments) << Describe(patternCase, s, 0);
+    const auto pieces = Draw(s.path, RunOf(ltyp, s));
+    ASSERT_EQ(pieces.size(), n * segments) << Describe(ltyp, s, 0);
 
     for (size_t i = 0; i < segments; ++i) {
       const Pt a = s.path[i];
       const Pt b = s.path[i + 1];
-      const std::string where = Describe(patternCase, s, i);
+      const std::string where = Describe(ltyp, s, i);
       for (size_t j = 0; j < n; ++j) {
         const Piece& line = pieces[i * n + j];
         ASSERT_FALSE(line.arc) << where;
@@ -252,39 +263,44 @@ TEST_P(ParallelLineProperties, HoldOnRandomPaths) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases1To4, ParallelLineProperties, ::testing::Range(1, 5), CaseName);
+INSTANTIATE_TEST_SUITE_P(Parallel, ParallelLineProperties,
+                         ::testing::ValuesIn(PatternsOf(PatternFamily::Parallel)), ParamName);
 
 class WalkProperties : public ::testing::TestWithParam<int32_t> {};
 
 // A walk limited to L segments writes exactly what the full walk writes for its first L
 // segments: in one-segment mode too the parallel lines' end is mitred toward segment 2.
 TEST_P(WalkProperties, ShorterWalkIsAPrefix) {
-  const int32_t patternCase = GetParam();
-  Random random(0x11a17000u + static_cast<uint64_t>(patternCase));
+  const int32_t ltyp = GetParam();
+  // The parallel lines mitre a segment's end toward the next one, so they alone are not drawn
+  // segment by segment.
+  const bool bySegment = RowOf(ltyp).family != PatternFamily::Parallel;
+  Random random(Seed(0x11a17000u, ltyp));
   for (int k = 0; k < 40; ++k) {
     const Scenario s = RandomScenario(random, random.Int(3, 10));
-    const auto whole = DrawLines(s.path, RunOf(patternCase, s));
+    const auto whole = DrawLines(s.path, RunOf(ltyp, s));
     const int32_t limit = random.Int(1, static_cast<int>(s.path.size()) - 2);
-    const auto part = DrawLines(s.path, RunOf(patternCase, s, limit));
+    const auto part = DrawLines(s.path, RunOf(ltyp, s, limit));
     std::vector<std::string> firstSegments;
     for (int32_t i = 0; i < limit; ++i) {
       const std::vector<Pt> alone{s.path[static_cast<size_t>(i)],
                                   s.path[static_cast<size_t>(i) + 1]};
-      if (patternCase == 0 || patternCase >= 5) {
-        const auto lines = DrawLines(alone, RunOf(patternCase, s));
+      if (bySegment) {
+        const auto lines = DrawLines(alone, RunOf(ltyp, s));
         firstSegments.insert(firstSegments.end(), lines.begin(), lines.end());
       }
     }
     ASSERT_LE(part.size(), whole.size());
     EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()))
-        << Describe(patternCase, s, 0) << ", limit " << limit;
-    if (patternCase == 0 || patternCase >= 5) {
+        << Describe(ltyp, s, 0) << ", limit " << limit;
+    if (bySegment) {
       EXPECT_EQ(part, firstSegments);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCase, WalkProperties, ::testing::Range(0, 16), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryPattern, WalkProperties, ::testing::ValuesIn(AllPatterns()),
+                         ParamName);
 
 }  // namespace
 }  // namespace generator_test
