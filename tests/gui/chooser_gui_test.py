@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The chooser ("2 choose"): the preset dialog opened on the request's picked path, in a real
-window, driven as dialog_gui_test.py drives the dialog (the same arguments).
+window, driven by dialog_driver.py as dialog_gui_test.py drives the dialog (the same arguments).
 
     chooser_gui_test.py --program PATH --description BUILD/specline_description.json --out DIR --tag linux
                         [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
@@ -25,12 +25,12 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import dialog_gui_test as dg  # noqa: E402
+import dialog_driver as dd  # noqa: E402
 import preview_gui_test as pg  # noqa: E402
 
-TITLE = dg.TITLE + " \u2014 作図"
+TITLE = dd.TITLE + " \u2014 作図"
 
-REQUEST = dg.BOM + ("lg2 1\r\nly5 1\r\nlc3\r\nlt2\r\nlw4\r\n"
+REQUEST = dd.BOM + ("lg2 1\r\nly5 1\r\nlc3\r\nlt2\r\nlw4\r\n"
                     "ci 50 50 20\r\nhp1 0 0\r\nhp2 100 0\r\nhp3 100 100\r\n").encode()
 ROWS = [
     (0, "10", "8"),   # 1: double line, width 8 (checked)
@@ -55,7 +55,7 @@ def batch_reply(d, settings_bytes):
         f.write(REQUEST)
     command = [program, "2"] if not d.args.runner else [d.args.runner, program, "2"]
     subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
-                   timeout=dg.EXIT_TIMEOUT, check=True)
+                   timeout=dd.EXIT_TIMEOUT, check=True)
     with open(os.path.join(folder, "JWC_TEMP.TXT"), "rb") as f:
         return f.read()
 
@@ -67,7 +67,7 @@ def case_ok(d):
     d.screenshot("chooser-double")
     # Into row 2's width: row 2 becomes the checked row; its width typed narrows the picture.
     d.type_into(2, "width", "4")
-    dg.wait_for("row 2's narrower double line, checked by the focus", lambda: (
+    dd.wait_for("row 2's narrower double line, checked by the focus", lambda: (
         lambda r: (r, None) if len(r) == 2 and pg.spread(r) < 0.7 * pg.spread(first) else None)(
             pg.dark_runs(d, d.photograph())))
     d.choose_pattern(2, ["Down"], 1)
@@ -78,16 +78,16 @@ def case_ok(d):
     with open(d.settings, "rb") as f:
         stored = f.read()
     expected_rows = [ROWS[0], (1, "10", "4")]
-    dg.check_settings(d.settings, dg.settings_lines(*settings_position(stored), 2,
-                                                    dg.preset_rows(expected_rows)))
+    dd.check_settings(d.settings, dd.settings_lines(*settings_position(stored), 2,
+                                                    dd.preset_rows(expected_rows)))
     with open(d.exchange, "rb") as f:
         reply = f.read()
     expected = batch_reply(d, stored)
     if reply != expected:
-        raise dg.Failure(f"the chooser's reply after OK differs from the batch reply:\n"
+        raise dd.Failure(f"the chooser's reply after OK differs from the batch reply:\n"
                          f"  chooser {reply!r}\n  batch   {expected!r}")
     if len(reply.split(b"\r\n")) < 9:  # the five attribute lines, then three lines a segment
-        raise dg.Failure(f"the reply holds no drawing: {reply!r}")
+        raise dd.Failure(f"the reply holds no drawing: {reply!r}")
 
 
 def settings_position(stored):
@@ -106,12 +106,12 @@ def closed_without_ok(d, close):
     d.wait_for_exit()
     with open(d.exchange, "rb") as f:
         reply = f.read()
-    if reply != dg.BOM + b"hq\r\n":
-        raise dg.Failure(f"a chooser closed without OK answered {reply!r}, expected the empty "
+    if reply != dd.BOM + b"hq\r\n":
+        raise dd.Failure(f"a chooser closed without OK answered {reply!r}, expected the empty "
                          "reply with the request's byte-order mark")
     after = open(d.settings, "rb").read()
     if after != before:
-        raise dg.Failure(f"a chooser closed without OK changed the presets:\n  before {before!r}"
+        raise dd.Failure(f"a chooser closed without OK changed the presets:\n  before {before!r}"
                          f"\n  after  {after!r}")
 
 
@@ -137,20 +137,20 @@ def case_no_display(args):
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     command = ([args.runner] if args.runner else []) + [program, "2", "choose"]
     done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=dg.EXIT_TIMEOUT)
+                          capture_output=True, timeout=dd.EXIT_TIMEOUT)
     said = done.stderr.decode(errors="replace")
     print(f"no display: exit code {done.returncode}, standard error {said!r}")
     if done.returncode != 0:
-        raise dg.Failure(f"exit code {done.returncode}, expected 0")
+        raise dd.Failure(f"exit code {done.returncode}, expected 0")
     if "nothing is drawn" not in said:
-        raise dg.Failure(f"standard error does not say that nothing is drawn: {said!r}")
+        raise dd.Failure(f"standard error does not say that nothing is drawn: {said!r}")
     with open(exchange, "rb") as f:
         reply = f.read()
-    if reply != dg.BOM + b"hq\r\n":
-        raise dg.Failure(f"the reply is {reply!r}, expected the empty reply")
+    if reply != dd.BOM + b"hq\r\n":
+        raise dd.Failure(f"the reply is {reply!r}, expected the empty reply")
     settings = os.path.splitext(program)[0] + ".dat"
     if os.path.exists(settings):
-        raise dg.Failure("a settings file was written, though nobody chose anything")
+        raise dd.Failure("a settings file was written, though nobody chose anything")
 
 
 CASES = {"ok": case_ok, "cancel": case_cancel, "close": case_close, "no_display": None}
@@ -170,24 +170,24 @@ def main():
     if args.case == "no_display":
         try:
             case_no_display(args)
-        except dg.Failure as failure:
+        except dd.Failure as failure:
             print(f"FAILED ({args.tag} chooser no_display): {failure}")
             return 1
         print(f"passed: {args.tag} chooser no_display")
         return 0
     if not os.environ.get("DISPLAY"):
-        print(dg.SKIP_MESSAGE)
+        print(dd.SKIP_MESSAGE)
         return 0
     for tool in ("xdotool", "import", "convert"):
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed")
             return 1
-    layout = dg.read_description(args.description)
-    x11 = dg.X11()
-    dialog = dg.Dialog(args, layout, f"chooser-{args.case}", x11)
+    layout = dd.read_description(args.description)
+    x11 = dd.X11()
+    dialog = dd.Dialog(args, layout, f"chooser-{args.case}", x11)
     try:
         CASES[args.case](dialog)
-    except dg.Failure as failure:
+    except dd.Failure as failure:
         print(f"FAILED ({args.tag} chooser {args.case}): {failure}")
         return 1
     finally:

@@ -26,7 +26,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import dialog_gui_test as gui  # noqa: E402  (the dialog driver the other window tests use)
+import dialog_driver as gui  # noqa: E402
 
 Failure = gui.Failure
 # The command that starts Wine: the loader test.sh names where Debian's wine cannot start (a

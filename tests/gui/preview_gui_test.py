@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The preset dialog's preview panel in a real window, driven as dialog_gui_test.py drives the
-dialog (its driver is imported from there; the same arguments).
+"""The preset dialog's preview panel in a real window, driven by dialog_driver.py as
+dialog_gui_test.py drives the dialog (the same arguments).
 
     preview_gui_test.py --program PATH --description BUILD/specline_description.json --out DIR
                         --tag linux [--runner cmake/wine-run.sh --query dialog_query.exe] CASE
@@ -25,14 +25,14 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import dialog_gui_test as dg  # noqa: E402  (the driver lives beside this file)
+import dialog_driver as dd  # noqa: E402  (the driver lives beside this file)
 
 DARK = 3 * 128  # a drawn line: far darker than the light path, the white field and the green
 
 
 def settings(chosen, rows):
     """A settings file as the program writes it, so that Cancel must leave it byte for byte."""
-    return dg.saved_bytes(dg.settings_lines(120, 80, chosen, dg.preset_rows(rows)))
+    return dd.saved_bytes(dd.settings_lines(120, 80, chosen, dd.preset_rows(rows)))
 
 
 LIVE_ROWS = [
@@ -70,7 +70,7 @@ def panel(d, picture):
                           layout["kPreviewWidth"], layout["kPreviewHeight"])
 
 
-def wait_for_runs(d, count, what, timeout=dg.STEP_TIMEOUT):
+def wait_for_runs(d, count, what, timeout=dd.STEP_TIMEOUT):
     """Waits until the panel shows `count` runs; gives them with the photograph."""
     seen = [None]
 
@@ -80,11 +80,11 @@ def wait_for_runs(d, count, what, timeout=dg.STEP_TIMEOUT):
         return (seen[0], picture) if len(seen[0]) == count else None
 
     try:
-        return dg.wait_for(what, probe, timeout)
-    except dg.Failure as failure:
+        return dd.wait_for(what, probe, timeout)
+    except dd.Failure as failure:
         path = os.path.join(d.args.out, f"dialog-{d.args.tag}-{d.name}-failed.png")
         subprocess.run(["convert", "ppm:-", path], input=d.photograph().ppm, timeout=60)
-        raise dg.Failure(f"{failure}; last seen runs {seen[0]} (photograph: {path})")
+        raise dd.Failure(f"{failure}; last seen runs {seen[0]} (photograph: {path})")
 
 
 def choose_three_lines(d):
@@ -98,8 +98,8 @@ def choose_three_lines(d):
         d.choose_pattern(3, ["Down"], 1)
         try:
             return wait_for_runs(d, 3, "the preview of row 3's new pattern, three lines (three "
-                                 "runs)", timeout=dg.STEP_TIMEOUT if attempt == attempts else 5)
-        except dg.Failure:
+                                 "runs)", timeout=dd.STEP_TIMEOUT if attempt == attempts else 5)
+        except dd.Failure:
             if attempt == attempts or len(dark_runs(d, d.photograph())) != 2:
                 raise
             print(f"{d.name}: the list kept its item; opening it again")
@@ -110,7 +110,7 @@ def spread(runs):
 
 
 def case_live(d):
-    d.prepare(settings(1, LIVE_ROWS), dg.EXCHANGE_PLAIN)
+    d.prepare(settings(1, LIVE_ROWS), dd.EXCHANGE_PLAIN)
     before = open(d.settings, "rb").read()
     d.start()
     # Row 1 (focused or checked): a double line of width 8.
@@ -127,18 +127,18 @@ def case_live(d):
     # Row 3's width typed: from 8 to 4, the path keeps its size (the pitch, 10, sets it), so the
     # outer lines come half as far apart as those of width 8 in row 1.
     d.type_into(3, "width", "4")
-    runs4, _ = dg.wait_for("the outer lines of row 3 to close up", lambda: (
+    runs4, _ = dd.wait_for("the outer lines of row 3 to close up", lambda: (
         lambda r: (r, None) if len(r) == 3 and spread(r) < 0.7 * spread(runs8) else None)(
             dark_runs(d, d.photograph())))
     ratio = spread(runs8) / spread(runs4)
     if not 1.6 <= ratio <= 2.5:
-        raise dg.Failure(f"width 8 draws its outer lines {spread(runs8)} px apart, width 4 "
+        raise dd.Failure(f"width 8 draws its outer lines {spread(runs8)} px apart, width 4 "
                          f"{spread(runs4)} px: expected about twice as far")
     # Row 4's pitch typed: the teeth change.
     d.type_into(4, "pitch", "5")  # moves the focus into row 4 first
     teeth = panel(d, d.settle())
     d.type_into(4, "pitch", "7")
-    dg.wait_for("the preview to change with the pitch typed",
+    dd.wait_for("the preview to change with the pitch typed",
                 lambda: panel(d, d.photograph()) != teeth)
     d.screenshot("preview-teeth")
     # Cancel: nothing of it stored.
@@ -146,11 +146,11 @@ def case_live(d):
     d.wait_for_exit()
     after = open(d.settings, "rb").read()
     if after != before:
-        raise dg.Failure(f"Cancel changed the settings file:\n  before {before!r}\n"
+        raise dd.Failure(f"Cancel changed the settings file:\n  before {before!r}\n"
                          f"  after  {after!r}")
     with open(d.exchange, "rb") as f:
         if f.read() != d.exchange_before:
-            raise dg.Failure("JWC_TEMP.TXT was changed by a dialog-mode run")
+            raise dd.Failure("JWC_TEMP.TXT was changed by a dialog-mode run")
 
 
 def scaled_layout(layout, factor):
@@ -184,14 +184,14 @@ def set_root_resources(text):
 
 def case_dpi(d):
     if shutil.which("xprop") is None:
-        raise dg.Failure("xprop is not installed")
+        raise dd.Failure("xprop is not installed")
     saved = root_resources()
     others = "".join(line + "\n" for line in (saved or "").splitlines()
                      if not line.startswith("Xft.dpi"))
     set_root_resources(others + "Xft.dpi:\t144\n")
     try:
         d.layout = scaled_layout(d.layout, 1.5)
-        d.prepare(settings(1, LIVE_ROWS), dg.EXCHANGE_PLAIN)
+        d.prepare(settings(1, LIVE_ROWS), dd.EXCHANGE_PLAIN)
         d.start()  # checks the client area: 1.5 times 584 x 366
         runs, _ = wait_for_runs(d, 2, "the scaled preview of a double line (two runs)")
         # At 96 DPI the lines of width 8 lie about 32 pixels apart; here half as much again.
@@ -218,12 +218,12 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     try:
-        layout = dg.read_description(args.description)
-    except dg.Failure as failure:
+        layout = dd.read_description(args.description)
+    except dd.Failure as failure:
         print(f"FAILED ({args.tag} preview {args.case}): {failure}")
         return 1
     if not os.environ.get("DISPLAY"):
-        print(dg.SKIP_MESSAGE)
+        print(dd.SKIP_MESSAGE)
         return 0
     for tool in ("xdotool", "import", "convert"):
         if shutil.which(tool) is None:
@@ -233,11 +233,11 @@ def main():
         print(f"FAILED: DARK does not tell the preview's lines ({layout['kPreviewLineColour']}) "
               f"from its sample path ({layout['kPreviewGuideColour']})")
         return 1
-    x11 = dg.X11()
-    dialog = dg.Dialog(args, layout, f"preview-{args.case}", x11)
+    x11 = dd.X11()
+    dialog = dd.Dialog(args, layout, f"preview-{args.case}", x11)
     try:
         CASES[args.case](dialog)
-    except dg.Failure as failure:
+    except dd.Failure as failure:
         print(f"FAILED ({args.tag} preview {args.case}): {failure}")
         return 1
     finally:
