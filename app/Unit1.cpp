@@ -31,8 +31,7 @@ int32_t DrawPresetFromArguments(const std::vector<std::u16string>& args) {
 }
 
 bool ChooserFromArguments(const std::vector<std::u16string>& args) {
-  return args.size() >= 2 && RunModeFromArguments(args) != TRunMode::Dialog &&
-         args[1] == u"choose";
+  return args.size() >= 2 && RunModeFromArguments(args) != TRunMode::Dialog && args[1] == u"choose";
 }
 
 std::u16string ChooserTitle() {

@@ -77,10 +77,10 @@ class TForm1 final : private dialog::WindowEvents {
 
   // The presets, in the form the generator takes; no, ltyp, pit and wid name its parts.
   TPresets presets;
-  int32_t& no = presets.no;                     // chosen preset, 1..kPresetCount
-  PresetArray<int32_t>& ltyp = presets.ltyp;    // pattern index of each preset, -1 for none
-  PresetArray<double>& pit = presets.pit;       // pitch of each preset
-  PresetArray<double>& wid = presets.wid;       // width of each preset
+  int32_t& no = presets.no;                   // chosen preset, 1..kPresetCount
+  PresetArray<int32_t>& ltyp = presets.ltyp;  // pattern index of each preset, -1 for none
+  PresetArray<double>& pit = presets.pit;     // pitch of each preset
+  PresetArray<double>& wid = presets.wid;     // width of each preset
 
   std::unique_ptr<TJGdata> JG;  // the exchange object, from FormShow to FormClose
 

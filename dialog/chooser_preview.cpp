@@ -5,13 +5,14 @@
 #include <numbers>
 #include <variant>
 
+#include "dialog/description.h"
+#include "dialog/preview.h"
+#include "exchange/JwwGaibu.h"
 #include "generator/SpecialLine.h"
 #include "generator/pattern_table.h"
 #include "generator/patterns/frame.h"
-#include "dialog/preview.h"
+#include "scene/fit.h"
 #include "scene/scene_from_exchange.h"
-#include "exchange/JwwGaibu.h"
-#include "dialog/description.h"
 #include "support/MyFunc.h"
 
 namespace {
@@ -19,40 +20,31 @@ namespace {
 using drawing::Point;
 using Polylines = std::vector<dialog::PreviewPolyline>;
 
-constexpr double kMargin = 10.0;        // free space round the drawing inside the panel, pixels
 constexpr double kArcPiecePixels = 3.0;  // arcs are cut into pieces about this long on the panel
 constexpr int kMostArcPieces = 720;
 
-// Maps drawing coordinates (y up) into the panel's box (y down), the path fitted and centred.
+// The panel's fitting of the path (the preview's, y turned down), with the part of the drawing the
+// whole panel shows, for clipping.
 class PanelFrame {
  public:
-  PanelFrame(const drawing::Bounds& fitted, double width, double height) {
-    boxWidth_ = std::max(width - 2 * kMargin, 1.0);
-    boxHeight_ = std::max(height - 2 * kMargin, 1.0);
-    // Halves first: the halves of two finite coordinates stay finite where their distance may not.
-    const double halfX = fitted.maxX / 2 - fitted.minX / 2;
-    const double halfY = fitted.maxY / 2 - fitted.minY / 2;
-    centre_ = {fitted.minX / 2 + fitted.maxX / 2, fitted.minY / 2 + fitted.maxY / 2};
-    scale_ = std::min(halfX > 0.0 ? boxWidth_ / 2 / halfX : HUGE_VAL,
-                      halfY > 0.0 ? boxHeight_ / 2 / halfY : HUGE_VAL);
-    if (!std::isfinite(scale_) || scale_ <= 0.0) scale_ = 1.0;
-    // The part of the drawing the box shows, with the margin, for clipping.
-    const double seenX = (boxWidth_ / 2 + kMargin) / scale_;
-    const double seenY = (boxHeight_ / 2 + kMargin) / scale_;
-    view_.Include({centre_.x - seenX, centre_.y - seenY});
-    view_.Include({centre_.x + seenX, centre_.y + seenY});
+  PanelFrame(const drawing::Bounds& fitted, double width, double height)
+      : frame_(fitted, drawing::PixelBox{0.0, 0.0, width, height}, dialog::kPreviewMargin) {
+    const Point centre = drawing::FittingArea(fitted).centre;
+    const double seenX = width / 2 / frame_.Scale();
+    const double seenY = height / 2 / frame_.Scale();
+    view_.Include({centre.x - seenX, centre.y - seenY});
+    view_.Include({centre.x + seenX, centre.y + seenY});
   }
 
   dialog::PreviewPoint Map(Point p) const {
-    return {kMargin + boxWidth_ / 2 + (p.x - centre_.x) * scale_,
-            kMargin + boxHeight_ / 2 - (p.y - centre_.y) * scale_};
+    const Point q = frame_.Map(p);
+    return {q.x, q.y};
   }
-  double Scale() const { return scale_; }
+  double Scale() const { return frame_.Scale(); }
   const drawing::Bounds& View() const { return view_; }
 
  private:
-  double boxWidth_ = 1.0, boxHeight_ = 1.0, scale_ = 1.0;
-  Point centre_;
+  drawing::Frame frame_;
   drawing::Bounds view_;
 };
 
@@ -133,9 +125,9 @@ std::vector<Point> ArcPoints(const drawing::ArcShape& arc, double scale) {
   const double radiusPixels = std::max(std::fabs(arc.r), std::fabs(arc.r * arc.h)) * scale;
   const double lengthPixels = radiusPixels * sweep * std::numbers::pi / 180.0;
   const double wanted = std::ceil(lengthPixels / kArcPiecePixels);
-  const int pieces =
-      std::isfinite(wanted) ? std::clamp(static_cast<int>(std::min(wanted, 1e6)), 2, kMostArcPieces)
-                            : kMostArcPieces;
+  const int pieces = std::isfinite(wanted)
+                         ? std::clamp(static_cast<int>(std::min(wanted, 1e6)), 2, kMostArcPieces)
+                         : kMostArcPieces;
   std::vector<Point> points;
   points.reserve(static_cast<size_t>(pieces) + 1);
   for (int i = 0; i <= pieces; ++i) {
@@ -180,8 +172,8 @@ double WalkRepeats(const std::vector<Point>& path, int32_t segmentLimit, double 
 
 // The band a pattern too fine to see fills: each segment's sides at half the width, as two
 // lines; a segment the generator would draw plain (too many repeats) is drawn plain.
-void AddBand(PolylineSink& sink, const std::vector<Point>& path, int32_t segmentLimit,
-             double pitch, double width) {
+void AddBand(PolylineSink& sink, const std::vector<Point>& path, int32_t segmentLimit, double pitch,
+             double width) {
   for (size_t i = 1; i < path.size() && static_cast<int64_t>(i) <= segmentLimit; ++i) {
     const Point a = path[i - 1], b = path[i];
     const double length = PointDistance(a.x, a.y, b.x, b.y);
@@ -226,9 +218,8 @@ ChooserRequest BuildChooserRequest(const TJGdata& request, int32_t segmentLimit)
   return chooser;
 }
 
-dialog::PreviewPicture BuildChooserPicture(const ChooserRequest& request,
-                                             const PresetRowInput* row, double panelWidth,
-                                             double panelHeight) {
+dialog::PreviewPicture BuildChooserPicture(const ChooserRequest& request, const PresetRowInput* row,
+                                           double panelWidth, double panelHeight) {
   dialog::PreviewPicture picture;
   if (request.path.size() < 2) {
     picture.notes.push_back(u"作図する線が指示されていません");
@@ -252,7 +243,7 @@ dialog::PreviewPicture BuildChooserPicture(const ChooserRequest& request,
     fitted.Include({p.x - (plain ? 0.0 : width / 2), p.y - (plain ? 0.0 : width / 2)});
     fitted.Include({p.x + (plain ? 0.0 : width / 2), p.y + (plain ? 0.0 : width / 2)});
   }
-  const double notesHeight = 2.0 * dialog::kPreviewNoteLine + kMargin / 2;
+  const double notesHeight = 2.0 * dialog::kPreviewNoteLine + dialog::kPreviewMargin / 2.0;
   const PanelFrame frame(fitted, panelWidth, std::max(panelHeight - notesHeight, 1.0));
 
   PolylineSink backdrop(frame, picture.guide);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dialog/dialog_logic.h"
-#include "scene/scene.h"
 #include "dialog/window.h"
+#include "scene/scene.h"
 
 class TJGdata;
 
@@ -37,6 +37,5 @@ ChooserRequest BuildChooserRequest(const TJGdata& request, int32_t segmentLimit)
 // The picture for a panel of the given size (pixels at 96 DPI): the backdrop faintly (as the
 // guide), the row's pattern along the path as OK would draw it (row == nullptr: the plain path),
 // notes with the pitch and width. With fewer than two picked points it only says so.
-dialog::PreviewPicture BuildChooserPicture(const ChooserRequest& request,
-                                             const PresetRowInput* row, double panelWidth,
-                                             double panelHeight);
+dialog::PreviewPicture BuildChooserPicture(const ChooserRequest& request, const PresetRowInput* row,
+                                           double panelWidth, double panelHeight);

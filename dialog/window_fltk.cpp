@@ -533,8 +533,8 @@ std::unique_ptr<Window> CreateFltkDialogWindow(WindowEvents& events, std::u16str
 
 // The only symbol the module exports (everything else is hidden).
 extern "C" __attribute__((visibility("default"))) std::unique_ptr<dialog::Window>
-specline_create_dialog_window(const dialog::DialogModuleHost& host,
-                              dialog::WindowEvents& events, std::u16string_view caption) {
+specline_create_dialog_window(const dialog::DialogModuleHost& host, dialog::WindowEvents& events,
+                              std::u16string_view caption) {
   dialog::programHost = host;
   return dialog::CreateFltkDialogWindow(events, caption);
 }

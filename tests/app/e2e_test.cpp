@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Every preset k is a double line of width 2k, so the preset drawn along (0,0)-(100,0) can be
 // told from its reply: lines at y = k and y = -k.
 std::string SettingsWithDoubleLines(int checked) {
-  std::string text = "\xEF\xBB\xBF" "50\r\n50\r\n" + std::to_string(checked) + "\r\n";
+  std::string text =
+      "\xEF\xBB\xBF"
+      "50\r\n50\r\n" +
+      std::to_string(checked) + "\r\n";
   for (int k = 1; k <= kPresetCount; ++k) text += "0\r\n10\r\n" + std::to_string(2 * k) + "\r\n";
   return text;
 }

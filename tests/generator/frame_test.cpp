@@ -81,10 +81,11 @@ struct PresetCase {
 
 TEST(GeneratorPreset, NumberAndListIndexChooseWhatIsDrawn) {
   const PresetCase cases[] = {
-      {0, kZigzagLeft, true},       {kPresetCount + 1, kZigzagLeft, true}, {-1, kZigzagLeft, true},
-      {INT_MIN, kZigzagLeft, true}, {1, kPlainPath, true},                 {kPresetCount, kPlainPath, true},
-      {1, kPatternCount, false},    {1, kPlainPath - 1, false},            {7, INT_MAX, false},
-      {7, INT_MIN, false},
+      {0, kZigzagLeft, true},    {kPresetCount + 1, kZigzagLeft, true},
+      {-1, kZigzagLeft, true},   {INT_MIN, kZigzagLeft, true},
+      {1, kPlainPath, true},     {kPresetCount, kPlainPath, true},
+      {1, kPatternCount, false}, {1, kPlainPath - 1, false},
+      {7, INT_MAX, false},       {7, INT_MIN, false},
   };
   for (const PresetCase& c : cases) {
     TPresets presets = PresetsFor(kZigzagLeft, 1.0, 1.0);
