@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialog/control_lookup.h"
 #include "dialog/description.h"
 #include "dialog/window.h"
 #include "dialog/window_module.h"
@@ -395,22 +396,16 @@ class FltkWindow final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    const int32_t row = RadioButtonRow(name);
-    return row > 0 ? radios_[static_cast<size_t>(row - 1)].get() : nullptr;
+    return NumberedControl(radios_, RadioButtonRow(name));
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    const int32_t row = ComboBoxRow(name);
-    return row > 0 ? choices_[static_cast<size_t>(row - 1)].get() : nullptr;
+    return NumberedControl(choices_, ComboBoxRow(name));
   }
   Edit* FindEdit(std::u16string_view name) override {
-    const int32_t edit = EditNumber(name);
-    return edit > 0 ? edits_[static_cast<size_t>(edit - 1)].get() : nullptr;
+    return NumberedControl(edits_, EditNumber(name));
   }
   Label* FindLabel(std::u16string_view name) override {
-    if (name == kLabel1Name) return label1_.get();
-    if (name == kLabelUName) return labelU_.get();
-    if (name == kLabelMName) return labelM_.get();
-    return nullptr;
+    return NamedLabel(name, label1_.get(), labelU_.get(), labelM_.get());
   }
   PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
     return name == kPreviewName ? preview_.get() : nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/control_lookup.h"
 #include "dialog/description.h"
 #include "dialog/window.h"
 
@@ -110,22 +111,16 @@ class HeadlessWindow final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    const int32_t row = RadioButtonRow(name);
-    return row > 0 ? radios_[static_cast<size_t>(row - 1)].get() : nullptr;
+    return NumberedControl(radios_, RadioButtonRow(name));
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    const int32_t row = ComboBoxRow(name);
-    return row > 0 ? &combos_[static_cast<size_t>(row - 1)] : nullptr;
+    return NumberedControl(combos_, ComboBoxRow(name));
   }
   Edit* FindEdit(std::u16string_view name) override {
-    const int32_t edit = EditNumber(name);
-    return edit > 0 ? &edits_[static_cast<size_t>(edit - 1)] : nullptr;
+    return NumberedControl(edits_, EditNumber(name));
   }
   Label* FindLabel(std::u16string_view name) override {
-    if (name == kLabel1Name) return &label1_;
-    if (name == kLabelUName) return &labelU_;
-    if (name == kLabelMName) return &labelM_;
-    return nullptr;
+    return NamedLabel(name, &label1_, &labelU_, &labelM_);
   }
   PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
     return name == kPreviewName ? &preview_ : nullptr;

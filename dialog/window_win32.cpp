@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialog/control_lookup.h"
 #include "dialog/controls_win32.h"
 #include "dialog/description.h"
 #include "dialog/dialog_font_win32.h"
@@ -119,22 +120,16 @@ class Win32Window final : public Window {
   }
 
   RadioButton* FindRadioButton(std::u16string_view name) override {
-    const int32_t row = RadioButtonRow(name);
-    return row > 0 ? &radios_[static_cast<size_t>(row - 1)] : nullptr;
+    return NumberedControl(radios_, RadioButtonRow(name));
   }
   ComboBox* FindComboBox(std::u16string_view name) override {
-    const int32_t row = ComboBoxRow(name);
-    return row > 0 ? &combos_[static_cast<size_t>(row - 1)] : nullptr;
+    return NumberedControl(combos_, ComboBoxRow(name));
   }
   Edit* FindEdit(std::u16string_view name) override {
-    const int32_t edit = EditNumber(name);
-    return edit > 0 ? &edits_[static_cast<size_t>(edit - 1)] : nullptr;
+    return NumberedControl(edits_, EditNumber(name));
   }
   Label* FindLabel(std::u16string_view name) override {
-    if (name == kLabel1Name) return label1_.get();
-    if (name == kLabelUName) return labelU_.get();
-    if (name == kLabelMName) return labelM_.get();
-    return nullptr;
+    return NamedLabel(name, label1_.get(), labelU_.get(), labelM_.get());
   }
   PreviewPanel* FindPreviewPanel(std::u16string_view name) override {
     return name == kPreviewName ? preview_.get() : nullptr;
@@ -270,19 +265,18 @@ class Win32Window final : public Window {
 
       // The height of a drop-down list includes its opened list. The list draws its items itself
       // (WM_DRAWITEM), so that a face with a tall line fits the row without being cut off.
-      HWND combo =
-          Child(L"COMBOBOX", u"",
-                CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
-                At(kComboLeft, top, kComboWidth, kControlHeight * 16), kComboId + row,
-                ComboBoxName(row));
+      HWND combo = Child(
+          L"COMBOBOX", u"",
+          CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
+          At(kComboLeft, top, kComboWidth, kControlHeight * 16), kComboId + row, ComboBoxName(row));
       ImmAssociateContext(combo, nullptr);
       combos_.emplace_back(combo, quiet_, listCaptions_);
 
-      for (const auto& [edit, left] : {std::pair{PitchEdit(row), kPitchLeft},
-                                       std::pair{WidthEdit(row), kWidthLeft}}) {
+      for (const auto& [edit, left] :
+           {std::pair{PitchEdit(row), kPitchLeft}, std::pair{WidthEdit(row), kWidthLeft}}) {
         HWND hwnd = Child(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP,
-                          At(left, top, kEditWidth, kControlHeight), kEditId + edit,
-                          EditName(edit), WS_EX_CLIENTEDGE);
+                          At(left, top, kEditWidth, kControlHeight), kEditId + edit, EditName(edit),
+                          WS_EX_CLIENTEDGE);
         SendMessageW(hwnd, EM_LIMITTEXT, kEditMaxChars, 0);
         ImmAssociateContext(hwnd, nullptr);  // numbers are typed in half-width digits
         edits_.emplace_back(hwnd, quiet_);
@@ -559,10 +553,9 @@ std::unique_ptr<Window> CreateWin32DialogWindow(WindowEvents& events, std::u16st
   auto window = std::make_unique<Win32Window>(events, caption);
   if (!window->Created()) {
     // Wine could not open the X display that DISPLAY names
-    ReportNoDialog(detail::RunningUnderWine()
-                       ? "Wine cannot open the X display \"" + detail::EnvironmentText("DISPLAY") +
-                             "\""
-                       : "the window could not be created");
+    ReportNoDialog(detail::RunningUnderWine() ? "Wine cannot open the X display \"" +
+                                                    detail::EnvironmentText("DISPLAY") + "\""
+                                              : "the window could not be created");
     return CreateHeadlessWindow(events);
   }
   return window;
