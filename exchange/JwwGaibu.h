@@ -190,6 +190,9 @@ class TJGdata {
   // into the host's extended colours; line types 10..18 shifted by 1 and from 19 up by 12); any
   // other mode takes the number as the host numbers it. GetColorDisp gives the screen colour
   // (packed RGB) of a host colour number, 0 for numbers it does not know.
+  // specline's batch run writes layer group, layer, colour, line type and width; the text
+  // settings, point colour, RGB value, S_Attr, S_Comment, S_Area and GetColorDisp serve the
+  // re-emission below and callers that write other entities.
   void S_Init();
   void S_Comment(std::u16string_view s);
   void S_Area();
@@ -218,6 +221,8 @@ class TJGdata {
   // becomes the measured length. The S_PLine calls buffer line pieces in t_PLine and S_PLine
   // writes them as one "pl" ... "#" block (a single piece as a plain line); S_PLineReset empties
   // the buffer, which S_PLine does not.
+  // specline's generator writes S_Line and S_Arc only; the others serve the re-emission and
+  // callers that write other entities.
   void S_Line(double x1, double y1, double x2, double y2);
   void S_PLineStart();
   void S_PLineEnd();

@@ -29,7 +29,8 @@ void TJGdata::DataInit() {
   ZumenXsize = 1189.0;
   ZumenYsize = 841.0;
 
-  for (size_t k = 1; k <= 10; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
+  // Every text kind as the record's own defaults have it (entry 0, unused, along with them).
+  Mojisyu.fill(TJwwMojisyu{});
 
   Zusun = false;
   AreaX1 = 0.0;
