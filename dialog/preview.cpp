@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <span>
 #include <variant>
 
 #include "dialog/description.h"
@@ -96,13 +95,7 @@ drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
                             const std::vector<drawing::Point>& path, int32_t segmentLimit) {
   // An exchange object of the preview's own, holding the sample path as picked points 1, 2, ...
   TJGdata request;
-  for (size_t k = 0; k < path.size() && k + 1 < request.IPoints.size(); ++k) {
-    TJwwIndPoint& slot = request.IPoints[k + 1];
-    slot.flg = true;
-    slot.x = path[k].x;
-    slot.y = path[k].y;
-    ++request.IPointN;
-  }
+  request.SetPickedPath(path);
   request.S_Init();
   TPresets presets;  // preset 1 chosen
   presets.ltyp[1] = ltyp;
@@ -112,9 +105,7 @@ drawing::Scene PatternScene(int32_t ltyp, double pitch, double width,
 
   // The written commands, read back as the host reads the reply.
   TJGdata reply;
-  const size_t count =
-      std::min(static_cast<size_t>(std::max(request.t_MemN, 0)), request.t_Mem.size());
-  reply.ParseLines(std::span<const std::u16string>(request.t_Mem.data(), count));
+  reply.ParseLines(request.Commands());
   drawing::Scene scene;
   drawing::AddExchangeDrawing(scene, reply, drawing::DrawingLook{drawing::Tone::Reply, 0, false});
   return scene;

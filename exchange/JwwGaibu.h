@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ struct TJGdataInspector;  // tests look at the private attribute state through t
 
 class TJGdata {
  public:
-  TJGdata();           // Create: every field at its default (DataInit)
+  // Create: every field at its default. The defaults are written once, in DataInit (data.cpp),
+  // which takes those of the write state from S_Init; the fields below have no initialisers of
+  // their own for that reason.
+  TJGdata();
   virtual ~TJGdata();  // Destroy: DataFree
   TJGdata(const TJGdata&) = delete;
   TJGdata& operator=(const TJGdata&) = delete;
@@ -37,91 +41,91 @@ class TJGdata {
   // ---- Private attribute state ----------------------------------------------------------------
   // While parsing, the first six flags mean "no line of this kind yet"; after S_Init a set flag
   // forces the next command of its kind to be written whatever its value.
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true;
-  bool w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
-  int32_t w_IPNo = 0;  // picked point for the next entity
-  int32_t w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
-  int32_t w_Mjs = 1;
-  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-  int32_t w_MjsC = 1;
-  int32_t w_Mbs = 0;
+  bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid;
+  bool w_FlgMjs, w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol;
+  int32_t w_IPNo;  // picked point for the next entity
+  int32_t w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid;
+  int32_t w_Mjs;
+  double w_MjsW, w_MjsH, w_MjsD;
+  int32_t w_MjsC;
+  int32_t w_Mbs;
   std::u16string w_Font;
-  int32_t w_Attr = 0;
-  int32_t w_CrvNo = 0;
-  bool w_CrvFl = false;
-  bool w_DimFl = false;
-  int32_t w_PtCol = 1;
-  int32_t w_SlCol = 0;
+  int32_t w_Attr;
+  int32_t w_CrvNo;
+  bool w_CrvFl;
+  bool w_DimFl;
+  int32_t w_PtCol;
+  int32_t w_SlCol;
 
   platform::FileError lastFileError_ = platform::FileError::ok;  // see LastFileError
   bool loadCutShort_ = false;                                    // see LoadCutShort
 
  public:
   // ---- Drawing context ------------------------------------------------------------------------
-  bool MojiCode = false;  // the loaded file was UTF-8 with byte-order mark
-  double Jikukaku = 0.0;
+  bool MojiCode;  // the loaded file was UTF-8 with byte-order mark
+  double Jikukaku;
   std::u16string ZumenFile;
-  std::array<double, 16> LGrpScale{};
-  double ZumenXsize = 1189.0, ZumenYsize = 841.0;
-  std::array<TJwwMojisyu, 11> Mojisyu{};  // entries 1..10; entry 0 unused
-  std::array<int32_t, 356> RGB{};
-  bool Zusun = false;  // lengths are paper-size millimetres ("bz")
-  double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
-  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0;
-  int32_t CurMjs = 1;
-  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-  int32_t CurMjsC = 1;
+  std::array<double, 16> LGrpScale;
+  double ZumenXsize, ZumenYsize;
+  std::array<TJwwMojisyu, 11> Mojisyu;  // entries 1..10; entry 0 unused
+  std::array<int32_t, 356> RGB{};       // all 0 in a new object; DataInit leaves it alone
+  bool Zusun;  // lengths are paper-size millimetres ("bz")
+  double AreaX1, AreaY1, AreaX2, AreaY2;
+  int32_t CurLGrp, CurLay, CurCol, CurLtp, CurWid;
+  int32_t CurMjs;
+  double CurMjsW, CurMjsH, CurMjsD;
+  int32_t CurMjsC;
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // kMaxPickedPoints + 1 slots; point k in slot k, 0 empty
-  int32_t IPointN = 0;
-  bool WidF = false;              // the file had a width line: width commands are written only then
+  int32_t IPointN;
+  bool WidF;                      // the file had a width line: width commands are written only then
   std::vector<int32_t> LGrpStat;  // 16
   std::vector<std::u16string> LGrpName;  // 16
   std::vector<int32_t> LayStat;          // 256, index group * 16 + layer
   std::vector<std::u16string> LayName;   // 256
 
   // ---- Entities -------------------------------------------------------------------------------
-  int32_t EntN = 0;
+  int32_t EntN;
   std::vector<TJwwEntNo> EntNo;
-  int32_t EntLineN = 0;
+  int32_t EntLineN;
   std::vector<TJwwEntLine> EntLine;
   TJwwEntLine EntSunLine;  // the pending dimension line after "msg"; not an entity
-  int32_t EntCircN = 0;
+  int32_t EntCircN;
   std::vector<TJwwEntCircle> EntCirc;
-  int32_t EntArcN = 0;
+  int32_t EntArcN;
   std::vector<TJwwEntArc> EntArc;
-  int32_t EntTextN = 0;
+  int32_t EntTextN;
   std::vector<TJwwEntText> EntText;
-  int32_t EntPntN = 0;
+  int32_t EntPntN;
   std::vector<TJwwEntPnt> EntPnt;
-  int32_t EntMarkN = 0;
+  int32_t EntMarkN;
   std::vector<TJwwEntMark> EntMark;
-  int32_t EntDimN = 0;
+  int32_t EntDimN;
   std::vector<TJwwEntDim> EntDim;
-  int32_t EntBlkN = 0;
+  int32_t EntBlkN;
   std::vector<TJwwEntBlk> EntBlk;
-  int32_t EntSld2N = 0;
+  int32_t EntSld2N;
   std::vector<TJwwEntSld2> EntSld2;
-  int32_t EntSld3N = 0;
+  int32_t EntSld3N;
   std::vector<TJwwEntSld3> EntSld3;
-  int32_t EntSld4N = 0;
+  int32_t EntSld4N;
   std::vector<TJwwEntSld4> EntSld4;
-  int32_t EntSldCN = 0;
+  int32_t EntSldCN;
   std::vector<TJwwEntSldC> EntSldC;
-  int32_t EntSldEN = 0;
+  int32_t EntSldEN;
   std::vector<TJwwEntSldC> EntSldE;
-  int32_t EntSldON = 0;
+  int32_t EntSldON;
   std::vector<TJwwEntSldD> EntSldO;
-  int32_t EntSldGN = 0;
+  int32_t EntSldGN;
   std::vector<TJwwEntSldD> EntSldG;
 
   // ---- Output ---------------------------------------------------------------------------------
-  int32_t t_MemN = 0;
+  int32_t t_MemN;
   std::vector<std::u16string> t_Mem;  // lines 0 .. t_MemN - 1; the size runs ahead
-  int32_t t_PLineN = 0;
+  int32_t t_PLineN;
   std::vector<TJwwPLine> t_PLine;
-  int32_t aCol = 0;   // screen colour of the colour last set in memory
-  int32_t aSCol = 0;  // packed RGB value last set in memory
+  int32_t aCol;   // screen colour of the colour last set in memory
+  int32_t aSCol;  // packed RGB value last set in memory
 
   // ---- Model (data.cpp) -----------------------------------------------------------------------
   // DataInit puts every field back to its default, DataFree releases the storage. SetEntNo
@@ -153,6 +157,23 @@ class TJGdata {
   // must answer "hq" alone: a reply drawn from nothing would pass for the drawing asked for.
   bool LoadCutShort() const;
   void SendMem(std::u16string_view s);
+  // The command lines written so far: t_Mem[0 .. t_MemN - 1], never past the end of t_Mem (its
+  // size is a capacity). What SaveTempFile writes, when there is any.
+  std::span<const std::u16string> Commands() const;
+  // Makes the path the picked points 1, 2, ... as the request's "hp" lines would (no suffix,
+  // IPointN their number) and empties every other slot; points after the kMaxPickedPoints-th are
+  // not taken, as the parser reads no higher number. For callers that draw along a path of their
+  // own (the dialog's preview, tests) instead of a loaded request. Path: any range of points with
+  // members x and y.
+  template <class Path>
+  void SetPickedPath(const Path& path) {
+    ClearPickedPoints();
+    int32_t k = 0;
+    for (const auto& p : path) {
+      if (++k > exchange::kMaxPickedPoints) break;
+      SetPickedPoint(k, p.x, p.y);
+    }
+  }
 
   // ---- Attribute commands (attribute_commands.cpp) ---------------------------------------------
   // S_Init resets the write state to the host's defaults and forces the next command of every
@@ -169,6 +190,9 @@ class TJGdata {
   // into the host's extended colours; line types 10..18 shifted by 1 and from 19 up by 12); any
   // other mode takes the number as the host numbers it. GetColorDisp gives the screen colour
   // (packed RGB) of a host colour number, 0 for numbers it does not know.
+  // specline's batch run writes layer group, layer, colour, line type and width; the text
+  // settings, point colour, RGB value, S_Attr, S_Comment, S_Area and GetColorDisp serve the
+  // re-emission below and callers that write other entities.
   void S_Init();
   void S_Comment(std::u16string_view s);
   void S_Area();
@@ -197,6 +221,8 @@ class TJGdata {
   // becomes the measured length. The S_PLine calls buffer line pieces in t_PLine and S_PLine
   // writes them as one "pl" ... "#" block (a single piece as a plain line); S_PLineReset empties
   // the buffer, which S_PLine does not.
+  // specline's generator writes S_Line and S_Arc only; the others serve the re-emission and
+  // callers that write other entities.
   void S_Line(double x1, double y1, double x2, double y2);
   void S_PLineStart();
   void S_PLineEnd();
@@ -222,12 +248,25 @@ class TJGdata {
   void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
   // ---- In-memory editing (editing.cpp) ----------------------------------------------------------
+  // No path of specline calls these: they complete the exchange class for a caller that edits the
+  // drawing in memory and then writes it back whole with S_EntAll (the tests and the fuzzers
+  // drive them as such a caller would).
   // The A_ setters take the same values, modes and fallbacks as the S_ ones but write nothing:
   // they set the write state that the adders stamp on new entities (and that a following S_
   // command compares against, so one of the same value stays silent). aCol and aSCol keep the
-  // screen colour and the RGB value last set. The adders store an entity as the parser would
-  // have stored it, refusing the degenerate ones the entity commands drop. The overloads with a
-  // TJwwEntAttr give the new entity that set instead of the write state, colour included.
+  // screen colour and the RGB value last set.
+  // The adders store an entity as the parser would have stored it, with an index entry. They
+  // refuse what the entity commands drop as degenerate (coinciding points, a radius or text
+  // direction within GeomEps, a blank text, a ring without room, a solid code the host does not
+  // know), with these differences:
+  //  - A_Arc keeps a flat arc (flatness within GeomEps) as a circular one, flatness 1, where
+  //    S_Arc drops it; only its radius is tested.
+  //  - numbers that are not finite are stored as given (the commands drop such an entity, so
+  //    S_EntAll leaves it out);
+  //  - a point and a mark are always stored; a mark's zero scale becomes 1 and an unknown code
+  //    -3, as S_Mark writes them; a text line code outside 0..9 becomes 0.
+  // The adders do not check anything further. The overloads with a TJwwEntAttr give the new
+  // entity that set instead of the write state, colour included.
   void A_LGrp(int32_t lgrp);
   void A_Lay(int32_t lay);
   void A_Col(int32_t col, int32_t mode);
@@ -287,6 +326,8 @@ class TJGdata {
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // ---- Re-emission (reemit.cpp) -----------------------------------------------------------------
+  // No path of specline calls these either: they serve a caller that rewrites the whole drawing
+  // (specline-host's "reemit", the tests, the fuzzers).
   // S_EntAll writes every stored entity, in stored order, as attribute and entity commands (a
   // "bz" line first when lengths are paper millimetres; blocks are never written), then names
   // the host's original layer group and layer again. S_EntAllp does the same but writes the
@@ -297,12 +338,15 @@ class TJGdata {
   //   a3 colour of everything but texts (10 gives solids the RGB value a8),
   //   a4 line type, a5 width, a6 text colour (the text is then written as the free kind 0 with
   //   its own sizes), a7 "cc" code, a8 packed RGB value for solids when a3 is 10.
-  // Escape, asked before every hundredth entity, abandons the run: StopJwwGaibu empties t_Mem so
-  // that the host receives no half drawing.
+  // cancel, asked before every hundredth entity (and, in S_EntAllp, before each curve group),
+  // abandons the run when it answers true: StopJwwGaibu empties t_Mem so that the host receives
+  // no half drawing. A program passes the keyboard's Escape (platform::EscapePressed); without
+  // one the run is never abandoned.
+  using CancelQuery = std::function<bool()>;
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                int32_t a8);
+                int32_t a8, const CancelQuery& cancel = {});
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                 int32_t a8);
+                 int32_t a8, const CancelQuery& cancel = {});
   void StopJwwGaibu();
 
  private:
@@ -312,6 +356,10 @@ class TJGdata {
   // state above.
   struct LineParse;
   void ParseTempLine(std::u16string_view line);
+
+  // SetPickedPath's steps: every slot empty and IPointN 0; then point k (1..kMaxPickedPoints).
+  void ClearPickedPoints();
+  void SetPickedPoint(int32_t k, double x, double y);
 
   // ---- Command internals (attribute_commands.cpp, reemit.cpp) -----------------------------------
   int32_t ConvCol(int32_t col);

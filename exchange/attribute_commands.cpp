@@ -13,6 +13,8 @@
 
 namespace {
 
+using exchange::detail::SingleLine;
+
 constexpr std::u16string_view kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
 
 // Layer groups and layers go out in upper-case hexadecimal without leading zeros; a negative
@@ -187,11 +189,12 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
 }
 
 void TJGdata::S_Attr(int32_t att) {
+  // "z4" and "z5" exclude each other; "z5" wins.
+  att = exchange::detail::AttrBits(att);
   if (att & 1) SendMem(u"z1");
   if (att & 2) SendMem(u"z2");
   if (att & 4) SendMem(u"z3");
-  // "z4" and "z5" exclude each other; "z5" wins.
-  if ((att & 8) && !(att & 16)) SendMem(u"z4");
+  if (att & 8) SendMem(u"z4");
   if (att & 16) SendMem(u"z5");
 }
 

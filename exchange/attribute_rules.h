@@ -27,9 +27,17 @@ inline int32_t ComponentOrZero(int32_t c) {
   return (c < 0 || c > 255) ? 0 : c;
 }
 
-// The "cc" codes are 0..8.
+// The "cc" codes are 0..8; the parser reads a "cc" line by the same rule.
+inline constexpr int32_t kMaxTextCode = 8;
 inline int32_t TextCodeOrZero(int32_t mbs) {
-  return (mbs < 0 || mbs > 8) ? 0 : mbs;
+  return (mbs < 0 || mbs > kMaxTextCode) ? 0 : mbs;
+}
+
+// The attribute bits 1, 2, 4, 8 and 16 ("z1" to "z5") that an entity can carry: "z4" and "z5"
+// exclude each other and "z5" wins; other bits mean nothing.
+inline int32_t AttrBits(int32_t att) {
+  constexpr int32_t kZ4 = 8, kZ5 = 16;
+  return (att & (1 | 2 | 4 | kZ5)) | (((att & kZ4) != 0 && (att & kZ5) == 0) ? kZ4 : 0);
 }
 
 // An empty name or "<>" stands for the host's current font.

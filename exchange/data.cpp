@@ -29,7 +29,8 @@ void TJGdata::DataInit() {
   ZumenXsize = 1189.0;
   ZumenYsize = 841.0;
 
-  for (size_t k = 1; k <= 10; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
+  // Every text kind as the record's own defaults have it (entry 0, unused, along with them).
+  Mojisyu.fill(TJwwMojisyu{});
 
   Zusun = false;
   AreaX1 = 0.0;
@@ -53,8 +54,7 @@ void TJGdata::DataInit() {
   LayStat.assign(256, 0);
   LayName.assign(256, std::u16string());
 
-  IPoints.assign(exchange::kMaxPickedPoints + 1, TJwwIndPoint{});
-  IPointN = 0;
+  ClearPickedPoints();
   WidF = false;
 
   // The ten flags and the attribute values start as S_Init leaves them.
@@ -139,6 +139,16 @@ void TJGdata::DataFree() {
   Release(EntSldG);
   Release(t_Mem);
   Release(t_PLine);
+}
+
+void TJGdata::ClearPickedPoints() {
+  IPoints.assign(exchange::kMaxPickedPoints + 1, TJwwIndPoint{});
+  IPointN = 0;
+}
+
+void TJGdata::SetPickedPoint(int32_t k, double x, double y) {
+  IPoints.at(static_cast<size_t>(k)) = TJwwIndPoint{true, x, y, 0};
+  ++IPointN;
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {

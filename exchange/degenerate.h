@@ -11,7 +11,7 @@
 
 #include "support/MyFunc.h"
 
-namespace degenerate {
+namespace exchange::detail {
 
 // Both coordinate differences below the tolerance: one point for the host.
 inline bool SamePoint(double x1, double y1, double x2, double y2) {
@@ -85,4 +85,4 @@ inline double MarkScale(double bai) {
   return std::fabs(bai) <= GeomEps ? 1.0 : bai;
 }
 
-}  // namespace degenerate
+}  // namespace exchange::detail

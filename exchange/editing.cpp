@@ -15,7 +15,9 @@
 
 namespace {
 
-using degenerate::SamePoint;
+namespace detail = exchange::detail;
+
+using exchange::detail::SamePoint;
 
 using exchange::detail::ComponentOrZero;
 
@@ -104,7 +106,7 @@ void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
 
 void TJGdata::A_Attr(int32_t att) {
   // Bit 8 ("z4") gives way to bit 16 ("z5"), as in the command lines.
-  w_Attr = (att & (1 | 2 | 4 | 16)) | (((att & 8) && !(att & 16)) ? 8 : 0);
+  w_Attr = exchange::detail::AttrBits(att);
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
@@ -141,13 +143,13 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
-  e.bai = degenerate::MarkScale(abai);
+  e.bai = detail::MarkScale(abai);
   e.ang = aang;
-  e.cod = degenerate::MarkCode(acod);
+  e.cod = detail::MarkCode(acod);
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (degenerate::BadRadius(ar)) return;
+  if (detail::BadRadius(ar)) return;
   TJwwEntCircle& e = NewEntity(*this, kEntCircle, EntCircN, EntCirc);
   e.cx = ax;
   e.cy = ay;
@@ -156,7 +158,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (degenerate::BadRadius(ar)) return;
+  if (detail::BadRadius(ar)) return;
   TJwwEntArc& e = NewEntity(*this, kEntArc, EntArcN, EntArc);
   e.cx = ax;
   e.cy = ay;
@@ -188,7 +190,7 @@ void TJGdata::FillTextKind(TJwwEntText& t) {
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-  if (degenerate::ZeroVector(ax2, ay2) || degenerate::BlankText(am)) return;
+  if (detail::ZeroVector(ax2, ay2) || detail::BlankText(am)) return;
   TJwwEntText& e = NewEntity(*this, kEntText, EntTextN, EntText);
   e.no = (ano < 0 || ano > 9) ? 0 : ano;
   FillTextKind(e);
@@ -201,8 +203,8 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-  if (SamePoint(lx1, ly1, lx2, ly2) || degenerate::ZeroVector(tx2, ty2)) return;
-  const std::u16string text = degenerate::DimensionText(lx1, ly1, lx2, ly2, m);
+  if (SamePoint(lx1, ly1, lx2, ly2) || detail::ZeroVector(tx2, ty2)) return;
+  const std::u16string text = detail::DimensionText(lx1, ly1, lx2, ly2, m);
   TJwwEntDim& e = NewEntity(*this, kEntDim, EntDimN, EntDim);
 
   SetEntAttr(e.lin.att);
@@ -251,8 +253,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
                        double ax4, double ay4) {
   // The same reduction as the command: coinciding neighbours leave a triangle, coinciding
   // opposite corners leave nothing.
-  const degenerate::SolidReduction r =
-      degenerate::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+  const detail::SolidReduction r =
+      detail::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
   if (r.count == 0) return;
   const auto& t = r.triangle;
   if (r.count == 3) return A_Solid3(t[0], t[1], t[2], t[3], t[4], t[5]);
@@ -300,28 +302,28 @@ void FillRingSolid(TJwwEntSldD& e, int32_t colour, double ax, double ay, double 
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (degenerate::BadEllipse(ar, ah) || !degenerate::GoodSolidCCode(acod)) return;
+  if (detail::BadEllipse(ar, ah) || !detail::GoodSolidCCode(acod)) return;
   FillEllipseSolid(NewEntity(*this, kEntSldC, EntSldCN, EntSldC), w_SlCol, ax, ay, ar, ah, aka, asa,
                    ada, acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-  if (degenerate::BadEllipse(ar, ah) || !degenerate::GoodSolidDCode(acod)) return;
+  if (detail::BadEllipse(ar, ah) || !detail::GoodSolidDCode(acod)) return;
   FillEllipseSolid(NewEntity(*this, kEntSldE, EntSldEN, EntSldE), w_SlCol, ax, ay, ar, ah, aka, asa,
                    ada, acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (degenerate::BadRing(ar, ah, ari)) return;
+  if (detail::BadRing(ar, ah, ari)) return;
   FillRingSolid(NewEntity(*this, kEntSldO, EntSldON, EntSldO), w_SlCol, ax, ay, ar, ah, aka, asa,
                 ada, ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (degenerate::BadRing(ar, ah, ari)) return;
+  if (detail::BadRing(ar, ah, ari)) return;
   FillRingSolid(NewEntity(*this, kEntSldG, EntSldGN, EntSldG), w_SlCol, ax, ay, ar, ah, aka, asa,
                 ada, ari);
 }

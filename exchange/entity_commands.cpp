@@ -16,10 +16,13 @@
 
 namespace {
 
-using degenerate::BadEllipse;
-using degenerate::BadRing;
-using degenerate::SamePoint;
-using degenerate::ZeroVector;
+namespace detail = exchange::detail;
+
+using exchange::detail::BadEllipse;
+using exchange::detail::BadRing;
+using exchange::detail::SamePoint;
+using exchange::detail::ZeroVector;
+using exchange::detail::SingleLine;
 using exchange::detail::TextKeyword;
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -100,15 +103,15 @@ void TJGdata::S_Ten(double x, double y) {
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (!AllFinite({x, y, bai, ang})) return;
-  std::u16string line = NumberLine(u"pt", {x, y, degenerate::MarkScale(bai), ang});
+  std::u16string line = NumberLine(u"pt", {x, y, detail::MarkScale(bai), ang});
   line += u' ';
-  line += IntToText(degenerate::MarkCode(cod));
+  line += IntToText(detail::MarkCode(cod));
   SendMem(line);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!AllFinite({x, y, r})) return;
-  if (degenerate::BadRadius(r)) return;
+  if (detail::BadRadius(r)) return;
   SendMem(NumberLine(u"ci", {x, y, r}));
 }
 
@@ -122,7 +125,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
   if (!AllFinite({x1, y1, x2, y2})) return;
   if (ZeroVector(x2, y2)) return;
-  if (degenerate::BlankText(m)) return;
+  if (detail::BlankText(m)) return;
   SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
 }
 
@@ -133,11 +136,11 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (ZeroVector(tx2, ty2)) return;
   // A blank text is replaced by the measured length, which itself overflows between points
   // near opposite ends of the range.
-  if (degenerate::BlankText(m) &&
+  if (detail::BlankText(m) &&
       !std::isfinite(RoundToTenDecimals(PointDistance(lx1, ly1, lx2, ly2)))) {
     return;
   }
-  const std::u16string text = degenerate::DimensionText(lx1, ly1, lx2, ly2, m);
+  const std::u16string text = detail::DimensionText(lx1, ly1, lx2, ly2, m);
   SendMem(u"msg");
   SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
   SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, text));
@@ -160,7 +163,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
   if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
   // A quadrilateral with two corners in one place is a triangle, or nothing at all when the
   // coinciding corners are opposite ones.
-  const degenerate::SolidReduction r = degenerate::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4);
+  const detail::SolidReduction r = detail::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4);
   if (r.count == 0) return;
   const auto& t = r.triangle;
   if (r.count == 3) return S_Solid3(t[0], t[1], t[2], t[3], t[4], t[5]);
@@ -171,7 +174,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (!AllFinite({x, y, r, h, ka, sa, da})) return;
   if (BadEllipse(r, h)) return;
-  if (!degenerate::GoodSolidCCode(cod)) return;
+  if (!detail::GoodSolidCCode(cod)) return;
   std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
   line += u' ';
   line += IntToText(cod);
@@ -182,7 +185,7 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (!AllFinite({x, y, r, h, ka, sa, da})) return;
   if (BadEllipse(r, h)) return;
-  if (!degenerate::GoodSolidDCode(cod)) return;
+  if (!detail::GoodSolidDCode(cod)) return;
   std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
   line += u' ';
   line += IntToText(cod);

@@ -4,7 +4,6 @@
 // Neither answer reports a failure: a file that cannot be read leaves the defaults, a reply that
 // cannot be written anyhow has the request deleted or cut to "hq" (the host must not read its own
 // request back as the reply), and the run goes on. The reason is kept for LastFileError.
-#include <algorithm>
 #include <exception>
 #include <span>
 
@@ -57,10 +56,7 @@ bool TJGdata::SaveTempFile(std::u16string_view fn) {
   // be written: the host must never read its own request back as the reply.
   static const std::u16string quit[] = {u"hq"};
   std::span<const std::u16string> lines(quit);
-  if (t_MemN > 0) {
-    lines = std::span<const std::u16string>(t_Mem.data(),
-                                            std::min(static_cast<size_t>(t_MemN), t_Mem.size()));
-  }
+  if (t_MemN > 0) lines = Commands();
   // The exchange file is the program's own and the host waits for the reply in it, so one its
   // user made read-only gets the reply all the same; one that cannot be replaced is rewritten in
   // place, else deleted, else cut to "hq".

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/attribute_rules.h"
 #include "exchange/counted.h"
 #include "exchange/text_keywords.h"
 #include "support/MyFunc.h"
@@ -116,9 +117,9 @@ struct Point {
   double y = 0.0;
 };
 
-// Corners of a solid closer than this are one corner.
+// Corners of a solid the host writes are one corner within SolidCornerEps.
 bool SamePoint(const Point& a, const Point& b) {
-  return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
+  return std::fabs(a.x - b.x) <= SolidCornerEps && std::fabs(a.y - b.y) <= SolidCornerEps;
 }
 
 // The corners an "sl" line really has: a solid whose corners coincide is stored as the simpler
@@ -355,7 +356,7 @@ struct TJGdata::LineParse {
   }
   void TextCode() {
     const int32_t code = TextToInt(f0.substr(2, 1));
-    d.w_Mbs = code >= 0 && code <= 8 ? code : 0;
+    d.w_Mbs = exchange::detail::TextCodeOrZero(code);
     d.w_CrvFl = false;
   }
   void AttributeBit() { d.w_Attr |= 1 << (f0[1] - u'1'); }

@@ -3,19 +3,23 @@
 // output down to the lines where something changes. The caller may override layer group,
 // layer, colour, line type, width, text colour and "cc" code for every entity at once.
 //
-// A long drawing can be abandoned with Escape: the keyboard is asked before every hundredth
-// entity, and an abort empties the output so that the host receives no half drawing.
+// A long drawing can be abandoned: the caller's cancel query (a program passes the keyboard's
+// Escape) is asked before every hundredth entity, and an abort empties the output so that the
+// host receives no half drawing.
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/keyboard.h"
 
 namespace {
 
 constexpr int32_t kKeep = -1;  // override value that keeps each entity's own attribute
-constexpr int32_t kEscapeEvery = 100;
+constexpr int32_t kCancelEvery = 100;  // entities between two questions to the cancel query
+
+bool Cancelled(const TJGdata::CancelQuery& cancel) {
+  return cancel && cancel();
+}
 
 int32_t OwnOr(int32_t override, int32_t own) {
   return override != kKeep ? override : own;
@@ -324,10 +328,10 @@ void TJGdata::EmitEntity(int32_t pos, int32_t a1, int32_t a2, int32_t a3, int32_
 // ---- Whole drawing ---------------------------------------------------------------------------
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                       int32_t a7, int32_t a8) {
+                       int32_t a7, int32_t a8, const CancelQuery& cancel) {
   if (Zusun) SendMem(u"bz");
   for (int32_t i = 0; i < EntN; ++i) {
-    if (i % kEscapeEvery == 0 && platform::EscapePressed()) {
+    if (i % kCancelEvery == 0 && Cancelled(cancel)) {
       StopJwwGaibu();
       break;
     }
@@ -339,7 +343,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 }
 
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                        int32_t a7, int32_t a8) {
+                        int32_t a7, int32_t a8, const CancelQuery& cancel) {
   if (Zusun) SendMem(u"bz");
 
   // First pass: everything but the lines of curve groups, in stored order. The group lines are
@@ -347,7 +351,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   std::map<int32_t, std::vector<int32_t>> groups;
   bool aborted = false;
   for (int32_t i = 0; i < EntN && !aborted; ++i) {
-    if (i % kEscapeEvery == 0 && platform::EscapePressed()) {
+    if (i % kCancelEvery == 0 && Cancelled(cancel)) {
       aborted = true;
       break;
     }
@@ -370,7 +374,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
   // line carries would write nothing, so only the numbers present are visited.
   if (!aborted) {
     for (const auto& [crv, positions] : groups) {
-      if (platform::EscapePressed()) {
+      if (Cancelled(cancel)) {
         aborted = true;
         break;
       }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace exchange::detail {
+
 inline std::u16string SingleLine(std::u16string_view text) {
   std::u16string out{text};
   for (char16_t& c : out) {
@@ -14,3 +16,5 @@ inline std::u16string SingleLine(std::u16string_view text) {
   }
   return out;
 }
+
+}  // namespace exchange::detail

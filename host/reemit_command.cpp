@@ -6,6 +6,7 @@
 #include "host/exchange_files.h"
 #include "host/host_error.h"
 #include "host/utf8.h"
+#include "platform/keyboard.h"
 
 namespace host {
 
@@ -13,10 +14,12 @@ void ReemitCommand(const ReemitOptions& options) {
   const auto data = LoadExchangeFile(options.input);
   data->S_Init();
   const auto& a = options.overrides;
+  // Escape abandons a long re-emission, as in any program that rewrites a drawing.
+  const TJGdata::CancelQuery escape = [] { return platform::EscapePressed(); };
   if (options.polylines) {
-    data->S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    data->S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], escape);
   } else {
-    data->S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    data->S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], escape);
   }
 
   // SaveTempFile answers false whatever happens; the reason it keeps says whether it wrote.

@@ -3,7 +3,7 @@
 //
 //  - numbers <-> text in the one number syntax of the exchange and settings files
 //  - UTF-16 text pieces (positions are 0-based and count code units)
-//  - plane geometry with the single tolerance GeomEps
+//  - plane geometry in the host's millimetres and radians, with the tolerance GeomEps
 //  - whether a file exists, and deleting one
 //
 // Text is UTF-16 (std::u16string). Paths are UTF-16 too; native_path.h turns them into the
@@ -33,6 +33,9 @@ std::u16string RealToText(double v);
 // The same text appended to out, for the command writers that put many numbers on a line.
 void AppendRealText(std::u16string& out, double v);
 
+// The text pieces from TextLength to SurrogateKind, StripBlanks aside, are called by no path of
+// specline: they complete the unit for callers that cut a text by position and count (TextMid
+// and its kin) or look at its characters, and their tests.
 int32_t TextLength(std::u16string_view s);
 // The one code unit at pos (0 <= pos < length); an empty text for any other pos.
 std::u16string TextCharAt(std::u16string_view s, int32_t pos);
@@ -54,20 +57,44 @@ int32_t SurrogateKind(std::u16string_view s);
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 
 // ---- Plane geometry --------------------------------------------------------------------------
+//
+// Units: coordinates are the host's drawing units (millimetres), x to the right and y up, each
+// point passed as separate x and y. Angles are radians, counter-clockwise from +x, in every
+// routine but CircleFrom3PointsDeg, which hands its angles out in degrees (as the arc commands
+// take them). Left and right of a segment are seen along its direction from point 1 to point 2.
+//
+// Tolerances, absolute and in those units:
+//  - GeomEps (1e-10): the one tolerance of the routines below. Two values within it are equal
+//    (the bound counts as equal); a line whose x values differ by at most it is vertical, and
+//    two slopes within it are parallel (an absolute tolerance in slope, not in angle); a foot
+//    may lie up to it beyond either end of a segment; three points closer to a line than it, or
+//    a radius below it, make no circle; RoundToTenDecimals rounds to its multiples. The exchange
+//    unit takes it for its degenerate entities too.
+//  - VectorAngle takes a vector whose two components are both below 1e-14 in magnitude as having
+//    no direction (angle 0), and snaps an angle within GeomEps of 0 to exactly 0.
+//  - SolidCornerEps (1e-12): the finer tolerance by which the parser of the exchange file takes
+//    two corners of a solid that the host wrote as one corner. No routine here uses it.
 
 inline constexpr double GeomEps = 1e-10;
+inline constexpr double SolidCornerEps = 1e-12;
 
+// x rounded to a multiple of GeomEps, halfway away from zero.
 double RoundToTenDecimals(double x);
+// |a - b| <= GeomEps.
 bool IsNearlyEqual(double a, double b);
+// (x, y) turned by a about (cx, cy), counter-clockwise for a positive a.
 double RotateX(double x, double y, double cx, double cy, double a);
 double RotateY(double x, double y, double cx, double cy, double a);
 void RotatePoint(double x, double y, double cx, double cy, double a, double& rx, double& ry);
-// Direction of (dx, dy) in [0, 6.28318530717958).
+// Direction of (dx, dy) in [0, 6.28318530717958); that full turn is a little less than 2 pi.
 double VectorAngle(double dx, double dy);
 double PointDistance(double x1, double y1, double x2, double y2);
+// Distance of (px, py) from the infinite line through the first two points.
 double PointLineDistance(double x1, double y1, double x2, double y2, double px, double py);
-// True when the foot of (px, py) lies on the segment; offset: signed distance from the segment's
-// line, positive on the left of the direction from point 1 to point 2.
+// True when the foot of (px, py) lies on the segment, GeomEps beyond an end included; offset:
+// signed distance from the segment's line, positive on the left of the direction from point 1 to
+// point 2. No path of specline calls it directly: LineIntersection does, and it is kept public
+// for callers that test a point against a segment (its tests among them).
 bool PointWithinSegment(double x1, double y1, double x2, double y2, double px, double py,
                         double& offset);
 // 0: parallel (ix, iy untouched); 1: crossing on both segments; 2: crossing off a segment.

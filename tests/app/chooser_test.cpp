@@ -211,11 +211,7 @@ constexpr double kHeight = 200.0;
 
 std::unique_ptr<TJGdata> RequestWithPath(const std::vector<drawing::Point>& points) {
   auto request = std::make_unique<TJGdata>();
-  for (size_t k = 0; k < points.size(); ++k) {
-    request->IPoints[k + 1].flg = true;
-    request->IPoints[k + 1].x = points[k].x;
-    request->IPoints[k + 1].y = points[k].y;
-  }
+  request->SetPickedPath(points);
   return request;
 }
 

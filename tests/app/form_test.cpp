@@ -337,7 +337,8 @@ TEST_F(FormRun, PresetsStoredByNameReachTheGenerator) {
     form->no = 4;
     form->ltyp[4] = -1;  // no pattern: the picked path itself
     form->DrawSpecialLine(kMaxSegments);
-    drawn.assign(form->JG->t_Mem.begin(), form->JG->t_Mem.begin() + form->JG->t_MemN);
+    const auto commands = form->JG->Commands();
+    drawn.assign(commands.begin(), commands.end());
   });
   // hp1 (0 0), hp2 (10 0), hp3 (10 10), hp4 (0 10), hp5 (0 20), one line per segment
   EXPECT_EQ(drawn,

@@ -22,7 +22,7 @@ using specline_test::Utf8;
 // The buffered output lines 0 .. t_MemN - 1.
 inline std::vector<std::string> Lines(const TJGdata& d) {
   std::vector<std::string> out;
-  for (int32_t i = 0; i < d.t_MemN; ++i) out.push_back(Utf8(d.t_Mem[static_cast<size_t>(i)]));
+  for (const std::u16string& line : d.Commands()) out.push_back(Utf8(line));
   return out;
 }
 

@@ -1,5 +1,5 @@
 // Re-emission of the stored drawing: the attribute commands each entity brings along, the
-// override arguments, the solid colour rule, curve groups as blocks, and the Escape abort.
+// override arguments, the solid colour rule, curve groups as blocks, and the abort by the caller's cancel query.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -398,17 +398,16 @@ TEST(EntAllp, OverridesApplyToGroupLines) {
                                                  "#", "lg0", "ly0"}));
 }
 
-// ---- Escape ----------------------------------------------------------------------------------
+// ---- Cancel ----------------------------------------------------------------------------------
 
-// Installs a keyboard query for one test and counts how often it is asked.
-class EscapeKey {
+// A cancel query for one run that counts how often it is asked; pressedOnCall(n) answers the
+// n-th question.
+class CancelKey {
  public:
-  explicit EscapeKey(std::function<bool(int)> pressedOnCall) : pressed_(std::move(pressedOnCall)) {
-    platform::SetEscapeQuery([this] { return pressed_(++calls_); });
+  explicit CancelKey(std::function<bool(int)> pressedOnCall) : pressed_(std::move(pressedOnCall)) {}
+  TJGdata::CancelQuery query() {
+    return [this] { return pressed_(++calls_); };
   }
-  ~EscapeKey() { platform::SetEscapeQuery({}); }
-  EscapeKey(const EscapeKey&) = delete;
-  EscapeKey& operator=(const EscapeKey&) = delete;
   int calls() const { return calls_; }
 
  private:
@@ -420,65 +419,91 @@ void Points(TJGdata& d, int n) {
   for (int k = 0; k < n; ++k) d.A_Ten(k, 0);
 }
 
-TEST(Escape, HeldAtStartEmptiesEverythingButClosingLayer) {
+TEST(Cancel, HeldAtStartEmptiesEverythingButClosingLayer) {
   auto d = Stored([](TJGdata& s) {
     s.Zusun = true;
     s.A_Line(0, 0, 1, 0);
   });
   d->SendMem(u"h#written before");
-  EscapeKey key([](int) { return true; });
-  d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  CancelKey key([](int) { return true; });
+  d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0, key.query());
   EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0"}));
   EXPECT_EQ(key.calls(), 1);
 }
 
-TEST(Escape, AskedBeforeFirstAnd101stAnd201st) {
+TEST(Cancel, AskedBeforeFirstAnd101stAnd201st) {
   const std::pair<int, int> kAsked[] = {{1, 1}, {100, 1}, {101, 2}, {200, 2}, {201, 3}};
   for (const auto& [n, asked] : kAsked) {
     auto d = Stored([n = n](TJGdata& s) { Points(s, n); });
-    EscapeKey key([](int) { return false; });
-    d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    CancelKey key([](int) { return false; });
+    d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0, key.query());
     EXPECT_EQ(key.calls(), asked) << n;
     EXPECT_EQ(d->t_MemN, 4 + n) << n;  // lg0 ly0 pn1 lw0 and the points
   }
 }
 
-TEST(Escape, AtThe101stEntityKeepsOnlyWhatTheStateAsksFor) {
+TEST(Cancel, AtThe101stEntityKeepsOnlyWhatTheStateAsksFor) {
   auto d = Stored([](TJGdata& s) {
     s.CurLGrp = 5;
     Points(s, 150);
   });
-  EscapeKey key([](int call) { return call == 2; });
-  d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  CancelKey key([](int call) { return call == 2; });
+  d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0, key.query());
   // group 0 and layer 0 were written with the points: the host is told group 5, and the layer
   // again because the group changed.
   EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg5", "ly0"}));
 }
 
-TEST(Escape, EntAllpFirstPassAbortSkipsGroups) {
+TEST(Cancel, EntAllpFirstPassAbortSkipsGroups) {
   auto d = Stored(MixedGroups);
-  EscapeKey key([](int) { return true; });
-  d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  CancelKey key([](int) { return true; });
+  d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0, key.query());
   EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0"}));
   EXPECT_EQ(key.calls(), 1);
 }
 
-TEST(Escape, EntAllpSecondPassAbortEmptiesBuffer) {
+TEST(Cancel, EntAllpSecondPassAbortEmptiesBuffer) {
   auto d = Stored([](TJGdata& s) {
     s.CurLGrp = 1;
     MixedGroups(s);
   });
-  EscapeKey key([](int call) { return call == 3; });  // first pass, group 1, then group 2
-  d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  CancelKey key([](int call) { return call == 3; });  // first pass, group 1, then group 2
+  d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0, key.query());
   EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg1", "ly0"}));
   EXPECT_EQ(key.calls(), 3);
 }
 
-TEST(Escape, EntAllpAskedOncePerGroup) {
+TEST(Cancel, EntAllpAskedOncePerGroup) {
   auto d = Stored(MixedGroups);
-  EscapeKey key([](int) { return false; });
-  d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  CancelKey key([](int) { return false; });
+  d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0, key.query());
   EXPECT_EQ(key.calls(), 3);
+}
+
+// The run asks only the query it is handed: a keyboard hook installed for the whole process (as
+// the dialog's window layer installs one) does not reach a run handed none, so both forms write
+// the whole drawing.
+TEST(Cancel, WithoutAQueryTheProcessKeyboardIsNotAsked) {
+  int asked = 0;
+  platform::SetEscapeQuery([&asked] {
+    ++asked;
+    return true;
+  });
+  for (const bool byGroups : {false, true}) {
+    auto d = Stored([](TJGdata& s) {
+      s.A_Ten(1, 2);
+      s.A_Ten(3, 4);
+    });
+    if (byGroups) {
+      d->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+    } else {
+      d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    }
+    EXPECT_EQ(Lines(*d), (std::vector<std::string>{"lg0", "ly0", "pn1", "lw0", "pt 1 2", "pt 3 4"}))
+        << byGroups;
+  }
+  platform::SetEscapeQuery({});
+  EXPECT_EQ(asked, 0);
 }
 
 TEST(StopJwwGaibu, EmptiesTheBuffer) {

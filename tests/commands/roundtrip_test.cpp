@@ -272,9 +272,7 @@ void ExpectRoundTrip(TJGdata& a, Writer writer, const std::u16string& file) {
     a.SaveTempFile(file);
     b.OpenTempFile(file);
   } else {
-    for (int32_t i = 0; i < a.t_MemN; ++i) {
-      TJGdataInspector::ParseTempLine(b, a.t_Mem[static_cast<size_t>(i)]);
-    }
+    b.ParseLines(a.Commands());
   }
   EXPECT_EQ(b.Zusun, a.Zusun);
   EXPECT_EQ(b.EntBlkN, 0);

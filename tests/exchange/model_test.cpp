@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "tests/exchange/exchange_test_support.h"
@@ -249,6 +250,93 @@ TEST(ExchangeModel, OutputBufferGrowsInBlocksOfAThousand) {
   EXPECT_EQ(d.t_Mem[999], u"line 1000");
   EXPECT_EQ(d.t_Mem[1000], u"last");
   EXPECT_TRUE(d.t_Mem[1001].empty());
+}
+
+// Commands() is what SaveTempFile writes: the lines counted by t_MemN, however the public count
+// and the buffer's capacity stand.
+TEST(ExchangeModel, CommandsAreTheCountedLinesWithinTheBuffer) {
+  struct Case {
+    const char* name;
+    int32_t count;             // t_MemN set by hand after three lines were sent
+    std::vector<std::u16string> expected;
+  };
+  const Case kCases[] = {
+      {"AsSent", 3, {u"a", u"b", u"c"}},
+      {"CountBelowTheLines", 2, {u"a", u"b"}},
+      {"NoneCounted", 0, {}},
+      {"NegativeCount", -5, {}},
+      // the capacity is 1000 lines: a count past it stops at the buffer's end
+      {"CountPastTheBuffer", 1500, {}},
+  };
+  for (const Case& c : kCases) {
+    TJGdata d;
+    for (const char16_t* line : {u"a", u"b", u"c"}) d.SendMem(line);
+    d.t_MemN = c.count;
+    const auto commands = d.Commands();
+    if (c.count > 1000) {
+      ASSERT_EQ(commands.size(), 1000u) << c.name;
+      EXPECT_EQ(commands[2], u"c") << c.name;
+      EXPECT_TRUE(commands[999].empty()) << c.name;
+    } else {
+      EXPECT_EQ(std::vector<std::u16string>(commands.begin(), commands.end()), c.expected)
+          << c.name;
+    }
+  }
+  const TJGdata fresh;
+  EXPECT_TRUE(fresh.Commands().empty());
+}
+
+struct XY {
+  double x, y;
+};
+
+// SetPickedPath leaves the picked points as the "hp" lines of the same path would.
+TEST(ExchangeModel, SetPickedPathFillsTheSlotsAsHpLinesWould) {
+  TJGdata d;
+  d.SetPickedPath(std::vector<XY>{{1.5, 2.0}, {3.0, -4.0}, {3.0, -4.0}});
+  TJGdata parsed;
+  Parse(parsed, {u"hp1 1.5 2", u"hp2 3 -4", u"hp3 3 -4"});
+  ASSERT_EQ(d.IPoints.size(), parsed.IPoints.size());
+  for (size_t k = 0; k < d.IPoints.size(); ++k) {
+    EXPECT_EQ(d.IPoints[k].flg, parsed.IPoints[k].flg) << k;
+    EXPECT_EQ(d.IPoints[k].x, parsed.IPoints[k].x) << k;
+    EXPECT_EQ(d.IPoints[k].y, parsed.IPoints[k].y) << k;
+    EXPECT_EQ(d.IPoints[k].sta, parsed.IPoints[k].sta) << k;
+  }
+  EXPECT_EQ(d.IPointN, 3);
+  EXPECT_TRUE(d.IPoints[3].flg);
+  EXPECT_FALSE(d.IPoints[4].flg);
+}
+
+TEST(ExchangeModel, SetPickedPathReplacesTheWholePath) {
+  TJGdata d;
+  Parse(d, {u"hp1 9 9", u"hp2ln 8 8", u"hp7 7 7"});
+  d.SetPickedPath(std::vector<XY>{{1.0, 1.0}});
+  EXPECT_EQ(d.IPointN, 1);
+  EXPECT_TRUE(d.IPoints[1].flg);
+  EXPECT_EQ(d.IPoints[1].x, 1.0);
+  for (const size_t k : {2, 7}) {
+    EXPECT_FALSE(d.IPoints[k].flg) << k;
+    EXPECT_EQ(d.IPoints[k].x, 0.0) << k;
+    EXPECT_EQ(d.IPoints[k].sta, 0) << k;
+  }
+  d.SetPickedPath(std::vector<XY>{});
+  EXPECT_EQ(d.IPointN, 0);
+  EXPECT_FALSE(d.IPoints[1].flg);
+  EXPECT_EQ(d.IPoints.size(), 100u);
+}
+
+// Points 1 to 99 are taken, as the parser reads no higher number.
+TEST(ExchangeModel, SetPickedPathTakesNinetyNinePoints) {
+  std::vector<XY> path;
+  for (int k = 1; k <= 120; ++k) path.push_back({static_cast<double>(k), 0.0});
+  TJGdata d;
+  d.SetPickedPath(path);
+  EXPECT_EQ(d.IPointN, 99);
+  EXPECT_EQ(d.IPoints.size(), 100u);
+  EXPECT_FALSE(d.IPoints[0].flg);
+  EXPECT_TRUE(d.IPoints[99].flg);
+  EXPECT_EQ(d.IPoints[99].x, 99.0);
 }
 
 TEST(ExchangeModel, SInitResetsTheWrittenAttributeStateOnly) {

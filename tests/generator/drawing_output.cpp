@@ -62,7 +62,7 @@ Piece Arc(double x, double y, double r, double sa, double ea, double h, double k
 
 std::vector<std::string> OutputLines(const TJGdata& JG) {
   std::vector<std::string> lines;
-  for (int32_t k = 0; k < JG.t_MemN; ++k) lines.push_back(Narrow(JG.t_Mem[static_cast<size_t>(k)]));
+  for (const std::u16string& line : JG.Commands()) lines.push_back(Narrow(line));
   return lines;
 }
 
@@ -185,9 +185,7 @@ TPresets PresetsFor(int32_t ltyp, double pitch, double width) {
 }
 
 void SetPath(TJGdata& JG, const std::vector<Pt>& points) {
-  for (size_t k = 0; k < points.size(); ++k) {
-    JG.IPoints.at(k + 1) = TJwwIndPoint{true, points[k].x, points[k].y, 0};
-  }
+  JG.SetPickedPath(points);
 }
 
 namespace {
