@@ -18,7 +18,6 @@ Cases:
   no_display: (needs none) without a display the empty reply and a line on standard error; no
            settings file is made.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -126,76 +125,27 @@ def case_close(d):
 def case_no_display(args):
     """Without a display nobody can choose: the empty reply (with the request's byte-order mark),
     a line on standard error saying nothing is drawn, exit code 0, and no settings file made."""
-    folder = os.path.join(args.out, f"scratch-{args.tag}-chooser-no-display")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    program = os.path.join(folder, os.path.basename(args.program))
-    shutil.copy2(args.program, program)
-    exchange = os.path.join(folder, "JWC_TEMP.TXT")
-    with open(exchange, "wb") as f:
-        f.write(REQUEST)
-    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    command = ([args.runner] if args.runner else []) + [program, "2", "choose"]
-    done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=dd.EXIT_TIMEOUT)
-    said = done.stderr.decode(errors="replace")
-    print(f"no display: exit code {done.returncode}, standard error {said!r}")
-    if done.returncode != 0:
-        raise dd.Failure(f"exit code {done.returncode}, expected 0")
+    returncode, said, exchange, settings = dd.run_without_display(
+        args, "chooser-no-display", REQUEST, ["2", "choose"])
+    if returncode != 0:
+        raise dd.Failure(f"exit code {returncode}, expected 0")
     if "nothing is drawn" not in said:
         raise dd.Failure(f"standard error does not say that nothing is drawn: {said!r}")
     with open(exchange, "rb") as f:
         reply = f.read()
     if reply != dd.BOM + b"hq\r\n":
         raise dd.Failure(f"the reply is {reply!r}, expected the empty reply")
-    settings = os.path.splitext(program)[0] + ".dat"
     if os.path.exists(settings):
         raise dd.Failure("a settings file was written, though nobody chose anything")
 
 
-CASES = {"ok": case_ok, "cancel": case_cancel, "close": case_close, "no_display": None}
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--runner", default="")
-    parser.add_argument("--query", default="")
-    parser.add_argument("--description", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--tag", required=True)
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    if args.case == "no_display":
-        try:
-            case_no_display(args)
-        except dd.Failure as failure:
-            print(f"FAILED ({args.tag} chooser no_display): {failure}")
-            return 1
-        print(f"passed: {args.tag} chooser no_display")
-        return 0
-    if not os.environ.get("DISPLAY"):
-        print(dd.SKIP_MESSAGE)
-        return 0
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"FAILED: {tool} is not installed")
-            return 1
-    layout = dd.read_description(args.description)
-    x11 = dd.X11()
-    dialog = dd.Dialog(args, layout, f"chooser-{args.case}", x11)
-    try:
-        CASES[args.case](dialog)
-    except dd.Failure as failure:
-        print(f"FAILED ({args.tag} chooser {args.case}): {failure}")
-        return 1
-    finally:
-        dialog.stop()
-        x11.close()
-    print(f"passed: {args.tag} chooser {args.case}")
-    return 0
+CASES = {
+    "ok": case_ok,
+    "cancel": case_cancel,
+    "close": case_close,
+    "no_display": case_no_display,
+}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dd.main(__doc__, CASES, "chooser", offline=("no_display",)))

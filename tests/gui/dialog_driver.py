@@ -19,6 +19,7 @@ Nothing waits a fixed time: every step waits, within a generous limit, for what 
 No window manager runs under plain Xvfb: the close request of the title bar is sent as the
 WM_DELETE_WINDOW client message that a window manager would send, through libX11 (ctypes).
 """
+import argparse
 import ctypes
 import ctypes.util
 import json
@@ -735,3 +736,80 @@ def check_settings(path, expected_lines):
             detail.append("  no UTF-8 byte-order mark")
         raise Failure("settings file differs:\n" + "\n".join(detail or [
             f"  expected {want!r}", f"  got      {got!r}"]))
+
+
+# --- runs without a display, and the command line of the window tests ------------------------
+def run_without_display(args, name, request, arguments, display=None, limit=EXIT_TIMEOUT):
+    """Runs the program in a scratch folder of its own (scratch-TAG-NAME under --out) on request
+    as JWC_TEMP.TXT, with no display (DISPLAY unset, or naming `display`). Returns its exit code,
+    its standard error as text, and the paths of the exchange file and the settings file."""
+    folder = os.path.join(args.out, f"scratch-{args.tag}-{name}")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    program = os.path.join(folder, os.path.basename(args.program))
+    shutil.copy2(args.program, program)
+    exchange = os.path.join(folder, "JWC_TEMP.TXT")
+    with open(exchange, "wb") as f:
+        f.write(request)
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    if display is not None:
+        environment["DISPLAY"] = display
+    command = ([args.runner] if args.runner else []) + [program] + arguments
+    try:
+        done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{name}: the program did not end within {limit} s")
+    said = done.stderr.decode(errors="replace")
+    print(f"{name}: exit code {done.returncode}, standard error {said!r}")
+    return done.returncode, said, exchange, os.path.splitext(program)[0] + ".dat"
+
+
+def main(doc, cases, label="", offline=(), check_layout=None):
+    """The command line of a window test: --program, --runner, --query, --description, --out,
+    --tag and the case. A case in `offline` needs no display and is handed the arguments; any
+    other gets a Dialog on the display (the test is skipped without one). check_layout may name
+    what in the layout the test cannot work with. Returns the exit code."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--runner", default="", help="e.g. cmake/wine-run.sh for a .exe")
+    parser.add_argument("--query", default="", help="dialog_query.exe (Windows build)")
+    parser.add_argument("--description", required=True,
+                        help="specline_description.json in the build folder")
+    parser.add_argument("--out", required=True, help="folder for screenshots and scratch folders")
+    parser.add_argument("--tag", required=True, help="linux or windows, part of the file names")
+    parser.add_argument("case", choices=sorted(cases))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    title = " ".join(part for part in (args.tag, label, args.case) if part)
+    try:
+        layout = read_description(args.description)
+        problem = check_layout(layout) if check_layout else None
+        if problem:
+            raise Failure(problem)
+        if args.case in offline:
+            cases[args.case](args)
+            print(f"passed: {title}")
+            return 0
+    except Failure as failure:
+        print(f"FAILED ({title}): {failure}")
+        return 1
+    if not os.environ.get("DISPLAY"):
+        print(SKIP_MESSAGE)
+        return 0
+    for tool in ("xdotool", "import", "convert"):
+        if shutil.which(tool) is None:
+            print(f"FAILED: {tool} is not installed")
+            return 1
+    x11 = X11()
+    dialog = Dialog(args, layout, f"{label}-{args.case}" if label else args.case, x11)
+    try:
+        cases[args.case](dialog)
+    except Failure as failure:
+        print(f"FAILED ({title}): {failure}")
+        return 1
+    finally:
+        dialog.stop()
+        x11.close()
+    print(f"passed: {title}")
+    return 0

@@ -19,12 +19,9 @@ Two cases need no display of their own: no_display runs the program with DISPLAY
 nobody serves, one that never answers (and with none), display_retry (Linux) serves one that
 refuses the first connections.
 """
-import argparse
 import os
 import re
-import shutil
 import socket
-import subprocess
 import sys
 import threading
 
@@ -36,12 +33,9 @@ from dialog_driver import (
     EXCHANGE_PLAIN,
     EXIT_TIMEOUT,
     Failure,
-    SKIP_MESSAGE,
-    X11,
     check_settings,
     prepared_text,
     preset_rows,
-    read_description,
     saved_bytes,
     settings_lines,
 )
@@ -436,28 +430,10 @@ def case_no_display(args):
 
 
 def run_without_dialog(args, name, display, arguments, lines, says, limit):
-    folder = os.path.join(args.out, f"scratch-{args.tag}-no-display-{name}")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    program = os.path.join(folder, os.path.basename(args.program))
-    shutil.copy2(args.program, program)
-    settings = os.path.splitext(program)[0] + ".dat"
-    exchange = os.path.join(folder, "JWC_TEMP.TXT")
-    with open(exchange, "wb") as f:
-        f.write(EXCHANGE_PLAIN)
-    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    if display is not None:
-        environment["DISPLAY"] = display
-    command = ([args.runner] if args.runner else []) + [program] + arguments
-    try:
-        done = subprocess.run(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=limit)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"{name}: the program did not end within {limit} s")
-    said = done.stderr.decode(errors="replace")
-    print(f"{name}: exit code {done.returncode}, standard error {said!r}")
-    if done.returncode != 0:
-        raise Failure(f"{name}: exit code {done.returncode}, expected 0")
+    returncode, said, exchange, settings = dd.run_without_display(
+        args, f"no-display-{name}", EXCHANGE_PLAIN, arguments, display, limit)
+    if returncode != 0:
+        raise Failure(f"{name}: exit code {returncode}, expected 0")
     if said.count("\n") != lines or (lines and not said.endswith("\n")):
         raise Failure(f"{name}: standard error holds {said!r}, expected {lines} line(s)")
     if lines and display is not None and display not in said:
@@ -483,55 +459,9 @@ CASES = {
     "paper_units": case_paper_units,
     "pattern_list": case_pattern_list,
     "two_dialogs": case_two_dialogs,
-    "no_display": None,  # needs no display: run by main() before the display is looked for
+    "no_display": case_no_display,  # needs no display: run before the display is looked for
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--runner", default="", help="e.g. cmake/wine-run.sh for a .exe")
-    parser.add_argument("--query", default="", help="dialog_query.exe (Windows build)")
-    parser.add_argument("--description", required=True,
-                        help="specline_description.json in the build folder")
-    parser.add_argument("--out", required=True, help="folder for screenshots and scratch folders")
-    parser.add_argument("--tag", required=True, help="linux or windows, part of the file names")
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        layout = read_description(args.description)
-    except Failure as failure:
-        print(f"FAILED ({args.tag} {args.case}): {failure}")
-        return 1
-    if args.case == "no_display":
-        try:
-            case_no_display(args)
-        except Failure as failure:
-            print(f"FAILED ({args.tag} {args.case}): {failure}")
-            return 1
-        print(f"passed: {args.tag} {args.case}")
-        return 0
-    if not os.environ.get("DISPLAY"):
-        print(SKIP_MESSAGE)
-        return 0
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"FAILED: {tool} is not installed")
-            return 1
-    x11 = X11()
-    dialog = Dialog(args, layout, args.case, x11)
-    try:
-        CASES[args.case](dialog)
-    except Failure as failure:
-        print(f"FAILED ({args.tag} {args.case}): {failure}")
-        return 1
-    finally:
-        dialog.stop()
-        x11.close()
-    print(f"passed: {args.tag} {args.case}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dd.main(__doc__, CASES, offline=("no_display",)))

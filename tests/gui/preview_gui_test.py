@@ -18,7 +18,6 @@ Cases:
   dpi:   (Linux) with Xft.dpi at 144 on the display the dialog, its fonts and the preview come out
          1.5 times the size; the panel still shows two runs for a double line.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -206,46 +205,13 @@ def case_dpi(d):
 CASES = {"live": case_live, "dpi": case_dpi}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--runner", default="")
-    parser.add_argument("--query", default="")
-    parser.add_argument("--description", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--tag", required=True)
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        layout = dd.read_description(args.description)
-    except dd.Failure as failure:
-        print(f"FAILED ({args.tag} preview {args.case}): {failure}")
-        return 1
-    if not os.environ.get("DISPLAY"):
-        print(dd.SKIP_MESSAGE)
-        return 0
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"FAILED: {tool} is not installed")
-            return 1
-    if not sum(layout["kPreviewLineColour"]) < DARK < sum(layout["kPreviewGuideColour"]):
-        print(f"FAILED: DARK does not tell the preview's lines ({layout['kPreviewLineColour']}) "
-              f"from its sample path ({layout['kPreviewGuideColour']})")
-        return 1
-    x11 = dd.X11()
-    dialog = dd.Dialog(args, layout, f"preview-{args.case}", x11)
-    try:
-        CASES[args.case](dialog)
-    except dd.Failure as failure:
-        print(f"FAILED ({args.tag} preview {args.case}): {failure}")
-        return 1
-    finally:
-        dialog.stop()
-        x11.close()
-    print(f"passed: {args.tag} preview {args.case}")
-    return 0
+def dark_between_lines_and_path(layout):
+    """DARK must tell the preview's lines from its sample path."""
+    if sum(layout["kPreviewLineColour"]) < DARK < sum(layout["kPreviewGuideColour"]):
+        return None
+    return (f"DARK does not tell the preview's lines ({layout['kPreviewLineColour']}) "
+            f"from its sample path ({layout['kPreviewGuideColour']})")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dd.main(__doc__, CASES, "preview", check_layout=dark_between_lines_and_path))
