@@ -186,13 +186,13 @@ TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring)
   stored.no = 3;
   stored.ltyp[5] = 8;
   stored.pit[4] = 33.0;
-  stored.wid[12] = 44.0;
+  stored.wid[static_cast<size_t>(kPresetCount)] = 44.0;
   StorePresetRows(window, stored);
   EXPECT_EQ(stored.no, 3);         // the one checkable row was missing; nothing else was checked
   EXPECT_EQ(stored.ltyp[5], 8);    // ComboBox5 missing: kept
   EXPECT_EQ(stored.pit[4], 33.0);  // Edit7 missing: kept
   EXPECT_EQ(stored.wid[4], 4.0);   // Edit8 present: stored
-  EXPECT_EQ(stored.wid[12], 44.0);
+  EXPECT_EQ(stored.wid[static_cast<size_t>(kPresetCount)], 44.0);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ TEST(DialogLogicMissingControls, MissingControlsAreSkippedWhenFillingAndStoring)
 
 struct CurrentRowCase {
   std::u16string focused;  // the control with the keyboard focus, empty for none
-  int checked;              // the checked radio button, 0 for none
+  int checked;             // the checked radio button, 0 for none
   int expected;
 };
 

@@ -51,25 +51,27 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SamePresetsTest,
-    ::testing::Values(PresetChange{"unchanged", [](TPresets&) {}, true},
-                      PresetChange{"chosen_preset", [](TPresets& p) { p.no = 5; }, false},
-                      PresetChange{"first_pattern", [](TPresets& p) { p.ltyp[1] = -1; }, false},
-                      PresetChange{"last_pattern", [](TPresets& p) { p.ltyp[12] = 0; }, false},
-                      PresetChange{"first_pitch", [](TPresets& p) { p.pit[1] = 7; }, false},
-                      PresetChange{"last_width", [](TPresets& p) { p.wid[12] = 2.25; }, false},
-                      PresetChange{"middle_width", [](TPresets& p) { p.wid[6] = 77; }, false},
-                      // 0.30000000000000004 and its neighbour print alike in 15 digits, yet differ
-                      PresetChange{"pitch_by_its_last_bit",
-                                   [](TPresets& p) { p.pit[3] = std::nextafter(p.pit[3], 1.0); },
-                                   false},
-                      // entry 0 is no preset
-                      PresetChange{"unused_entry_0",
-                                   [](TPresets& p) {
-                                     p.ltyp[0] = 9;
-                                     p.pit[0] = 9;
-                                     p.wid[0] = 9;
-                                   },
-                                   true}),
+    ::testing::Values(
+        PresetChange{"unchanged", [](TPresets&) {}, true},
+        PresetChange{"chosen_preset", [](TPresets& p) { p.no = 5; }, false},
+        PresetChange{"first_pattern", [](TPresets& p) { p.ltyp[1] = -1; }, false},
+        PresetChange{"last_pattern",
+                     [](TPresets& p) { p.ltyp[static_cast<size_t>(kPresetCount)] = 0; }, false},
+        PresetChange{"first_pitch", [](TPresets& p) { p.pit[1] = 7; }, false},
+        PresetChange{"last_width",
+                     [](TPresets& p) { p.wid[static_cast<size_t>(kPresetCount)] = 2.25; }, false},
+        PresetChange{"middle_width", [](TPresets& p) { p.wid[6] = 77; }, false},
+        // 0.30000000000000004 and its neighbour print alike in 15 digits, yet differ
+        PresetChange{"pitch_by_its_last_bit",
+                     [](TPresets& p) { p.pit[3] = std::nextafter(p.pit[3], 1.0); }, false},
+        // entry 0 is no preset
+        PresetChange{"unused_entry_0",
+                     [](TPresets& p) {
+                       p.ltyp[0] = 9;
+                       p.pit[0] = 9;
+                       p.wid[0] = 9;
+                     },
+                     true}),
     CaseName<PresetChange>);
 
 TEST(SamePresetsBitForBit, ZeroAndMinusZeroDifferAndNaNEqualsItself) {
@@ -145,7 +147,8 @@ TEST(ReadDatFile, MissingFolderOrRead) {
   EXPECT_EQ(read.settings.left, 200);
   EXPECT_EQ(read.settings.top, 100);
   EXPECT_EQ(read.settings.presets.no, 5);
-  EXPECT_EQ(read.settings.presets.pit[12], 10.0);  // the rest stays at the defaults
+  EXPECT_EQ(read.settings.presets.pit[static_cast<size_t>(kPresetCount)],
+            10.0);  // the rest stays at the defaults
 }
 
 }  // namespace

@@ -112,14 +112,16 @@ TEST_F(RunTest, PresetOptionsWriteTheSettingsFile) {
 
 TEST_F(RunTest, DrawPresetIsTheSecondArgument) {
   WriteBytes(File("req.txt"), "hp1 0 0\r\n");
+  const std::string last = std::to_string(kPresetCount);
   const auto result =
-      RunTool({"run", "--program", EchoProgram().string(), "--mode", "1", "--draw-preset", "12",
+      RunTool({"run", "--program", EchoProgram().string(), "--mode", "1", "--draw-preset", last,
                File("req.txt").string(), "-o", File("reply.txt").string()},
               Env());
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(ReadBytes(File("reply.txt")), "args 2:1 12\r\nno dat\r\nhp1 0 0\r\n");
+  EXPECT_EQ(ReadBytes(File("reply.txt")), "args 2:1 " + last + "\r\nno dat\r\nhp1 0 0\r\n");
   // Only a preset the program can draw is taken.
-  for (const char* outside : {"0", "13", "x"}) {
+  const std::string pastTheLast = std::to_string(kPresetCount + 1);
+  for (const std::string& outside : {std::string("0"), pastTheLast, std::string("x")}) {
     const auto refused = RunTool({"run", "--program", EchoProgram().string(), "--draw-preset",
                                   outside, File("req.txt").string()},
                                  Env());
