@@ -9,9 +9,9 @@
 #include <string>
 
 #include "dialog/chooser_preview.h"
-#include "generator/segment_limit.h"
-#include "exchange/JwwGaibu.h"
 #include "dialog/description.h"
+#include "exchange/JwwGaibu.h"
+#include "generator/segment_limit.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ void Picture(benchmark::State& state, const std::unique_ptr<TJGdata>& request, P
   const ChooserRequest chooser = BuildChooserRequest(*request, kMaxSegments);
   size_t vertices = 0;
   for (auto _ : state) {
-    const dialog::PreviewPicture picture = BuildChooserPicture(
-        chooser, &row, dialog::kPreviewWidth, dialog::kPreviewHeight);
+    const dialog::PreviewPicture picture =
+        BuildChooserPicture(chooser, &row, dialog::kPreviewWidth, dialog::kPreviewHeight);
     vertices = 0;
     for (const auto* group : {&picture.guide, &picture.lines}) {
       for (const auto& line : *group) vertices += line.size();
@@ -48,31 +48,21 @@ void Picture(benchmark::State& state, const std::unique_ptr<TJGdata>& request, P
   state.counters["vertices"] = static_cast<double>(vertices);
 }
 
-void BM_SampleWave(benchmark::State& state) {
-  Picture(state, SampleRequest(), {9, u"10", u"5"});
-}
-void BM_LargeOverlappingCirclesPitch1(benchmark::State& state) {
-  Picture(state, LargeRequest(), {14, u"1", u"5"});
-}
-void BM_LargeAtTheGeneratorsCap(benchmark::State& state) {
-  Picture(state, LargeRequest(), {14, u"0.05", u"5"});
-}
-void BM_LargeJustUnderTheCap(benchmark::State& state) {
-  Picture(state, LargeRequest(), {14, u"0.1", u"5"});
-}
-void BM_LargeCoarseDiamonds(benchmark::State& state) {
-  Picture(state, LargeRequest(), {12, u"40", u"20"});
-}
+BENCHMARK_CAPTURE(Picture, SampleWave, SampleRequest(), PresetRowInput{9, u"10", u"5"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, LargeOverlappingCirclesPitch1, LargeRequest(),
+                  PresetRowInput{14, u"1", u"5"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, LargeAtTheGeneratorsCap, LargeRequest(),
+                  PresetRowInput{14, u"0.05", u"5"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, LargeJustUnderTheCap, LargeRequest(), PresetRowInput{14, u"0.1", u"5"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, LargeCoarseDiamonds, LargeRequest(), PresetRowInput{12, u"40", u"20"})
+    ->Unit(benchmark::kMillisecond);
 // Repeats large enough to draw: the generator runs along all 98 segments.
-void BM_LargeDrawnOverlappingCircles(benchmark::State& state) {
-  Picture(state, LargeRequest(), {14, u"100", u"60"});
-}
-
-BENCHMARK(BM_SampleWave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeOverlappingCirclesPitch1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeAtTheGeneratorsCap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeJustUnderTheCap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeCoarseDiamonds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeDrawnOverlappingCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, LargeDrawnOverlappingCircles, LargeRequest(),
+                  PresetRowInput{14, u"100", u"60"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,34 +20,21 @@
 #include <string_view>
 
 #include "generator/SpecialLine.h"
-#include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/app/scratch.h"
+#include "tests/common/test_cases.h"
 #include "tests/common/test_files.h"
 
 namespace {
 
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return param.param.name;
-}
+using specline_test::CaseName;
 
 namespace fs = std::filesystem;
 using scratch::CrLfLines;
 using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 
-constexpr const char* kProgramFile = "specline";
 constexpr const char* kSettingsFile = "specline.dat";
-constexpr ProgramUser kOrdinaryUser{65534, 65534};
-
-bool RunningAsRoot() {
-  return ::geteuid() == 0;
-}
-
-fs::path BuiltProgram() {
-  return fs::path(FolderOf(ProgramFullPath())) / kProgramFile;
-}
 
 void GiveToOrdinaryUser(const fs::path& path) {
   if (!RunningAsRoot()) return;

@@ -10,8 +10,8 @@
 
 #include "app/Unit1.h"
 #include "dialog/chooser_preview.h"
-#include "exchange/JwwGaibu.h"
 #include "dialog/description.h"
+#include "exchange/JwwGaibu.h"
 #include "tests/app/scratch.h"
 #include "tests/app/scripted_window.h"
 #include "tests/common/test_files.h"
@@ -87,7 +87,7 @@ TEST_P(ChooserOk, ReplyEqualsTheBatchReplyWithTheStoredPresets) {
   WriteBytes(exchange, kRequest);
   WriteBytes(settings, Settings());
   Run({GetParam(), u"choose"}, [](ScriptedWindow& w, dialog::WindowEvents& events) {
-    w.MoveFocus(u"Edit10");  // row 5's width: row 5 becomes the checked one
+    w.MoveFocus(u"Edit10");                         // row 5's width: row 5 becomes the checked one
     w.FindComboBox(u"ComboBox5")->SetItemIndex(1);  // a triple line
     w.FindEdit(u"Edit10")->SetText(u"6");
     events.OnOk();
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(OneSegmentAndPolyline, ChooserOk, ::testing::Values(u"1
 // Cancel, Escape and the title bar draw nothing: the empty reply, and no preset stored.
 struct ClosingCase {
   const char* name;
-  bool cancel;           // Cancel or Escape; else the title bar
-  const char* bom;       // the request's byte-order mark, which the reply keeps
+  bool cancel;      // Cancel or Escape; else the title bar
+  const char* bom;  // the request's byte-order mark, which the reply keeps
 };
 
 class ChooserClosed : public Chooser, public ::testing::WithParamInterface<ClosingCase> {};
@@ -237,7 +237,8 @@ TEST(ChooserPicture, FewerThanTwoPickedPointsOnlySaySo) {
   for (const auto& points : {std::vector<drawing::Point>{}, {{5, 5}}}) {
     const auto request = RequestWithPath(points);
     const PresetRowInput row{0, u"10", u"2"};
-    const auto picture = BuildChooserPicture(BuildChooserRequest(*request, 98), &row, kWidth, kHeight);
+    const auto picture =
+        BuildChooserPicture(BuildChooserRequest(*request, 98), &row, kWidth, kHeight);
     EXPECT_TRUE(picture.lines.empty());
     EXPECT_TRUE(picture.guide.empty());
     ASSERT_EQ(picture.notes.size(), 1u);
@@ -246,7 +247,8 @@ TEST(ChooserPicture, FewerThanTwoPickedPointsOnlySaySo) {
 
 TEST(ChooserPicture, NoCheckedRowDrawsThePlainPathFittedToThePanel) {
   const auto request = RequestWithPath({{0, 0}, {1000, 0}, {1000, 500}});
-  const auto picture = BuildChooserPicture(BuildChooserRequest(*request, 98), nullptr, kWidth, kHeight);
+  const auto picture =
+      BuildChooserPicture(BuildChooserRequest(*request, 98), nullptr, kWidth, kHeight);
   // The generator's plain path: one line a segment.
   ASSERT_EQ(picture.lines.size(), 2u);
   ASSERT_EQ(picture.lines[0].size(), 2u);
@@ -260,7 +262,8 @@ TEST(ChooserPicture, NoCheckedRowDrawsThePlainPathFittedToThePanel) {
 
 TEST(ChooserPicture, OneSegmentModeShowsTheFirstSegmentOnly) {
   const auto request = RequestWithPath({{0, 0}, {1000, 0}, {1000, 500}});
-  const auto picture = BuildChooserPicture(BuildChooserRequest(*request, 1), nullptr, kWidth, kHeight);
+  const auto picture =
+      BuildChooserPicture(BuildChooserRequest(*request, 1), nullptr, kWidth, kHeight);
   ASSERT_EQ(picture.lines.size(), 1u);
   ASSERT_EQ(picture.lines[0].size(), 2u);
   // The one segment alone fills the width.
@@ -273,7 +276,8 @@ TEST(ChooserPicture, RepeatsTooSmallToSeeAreShownAsTheirBand) {
   for (int k = 0; k < 99; ++k) points.push_back({k * 100.0, (k % 2) * 100.0});
   const auto request = RequestWithPath(points);
   const PresetRowInput row{14, u"1", u"4"};
-  const auto picture = BuildChooserPicture(BuildChooserRequest(*request, 98), &row, kWidth, kHeight);
+  const auto picture =
+      BuildChooserPicture(BuildChooserRequest(*request, 98), &row, kWidth, kHeight);
   EXPECT_EQ(picture.lines.size(), 2u * 98u);  // both sides of every segment
   ASSERT_EQ(picture.notes.size(), 2u);
   ExpectOnThePanel(picture.lines);
@@ -285,7 +289,8 @@ TEST(ChooserPicture, BackdropIsClippedToTheViewAndBounded) {
   request->A_Line(-1e9, 1, 1e9, 1);
   request->A_Circle(5, 1e6, 1e6 - 1);
   for (int k = 0; k < 20000; ++k) request->A_Circle(5, 0, 3 + k * 1e-4);  // many circles in view
-  const auto picture = BuildChooserPicture(BuildChooserRequest(*request, 98), nullptr, kWidth, kHeight);
+  const auto picture =
+      BuildChooserPicture(BuildChooserRequest(*request, 98), nullptr, kWidth, kHeight);
   ExpectOnThePanel(picture.guide);
   EXPECT_LE(Vertices(picture.guide), kChooserMostVertices + 1000);
   EXPECT_GT(Vertices(picture.guide), 1000u);

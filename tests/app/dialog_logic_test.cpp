@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "dialog/control_lookup.h"
 #include "tests/app/scripted_window.h"
 
 namespace {
@@ -243,4 +245,20 @@ TEST_F(DialogLogicTest, RowInputAsTheControlsShowIt) {
   EXPECT_EQ(row.widthText, u"2.5");
   window->FindComboBox(u"ComboBox7")->SetItemIndex(-1);
   EXPECT_EQ(ReadPresetRow(*window, 7).ltyp, -1);
+}
+
+// Every window layer finds a row's control by the number in its name, counted from 1, in a list
+// of the controls themselves or of owning pointers; 0 (not such a name) and numbers past the
+// list find nothing.
+TEST(ControlLookup, NumberedControlCountsFromOneAndStaysInTheList) {
+  std::vector<int> plain{10, 20, 30};
+  EXPECT_EQ(dialog::NumberedControl(plain, 1), &plain[0]);
+  EXPECT_EQ(dialog::NumberedControl(plain, 3), &plain[2]);
+  for (const int outside : {0, -1, 4}) {
+    EXPECT_EQ(dialog::NumberedControl(plain, outside), nullptr) << outside;
+  }
+  std::vector<std::unique_ptr<int>> owned;
+  owned.push_back(std::make_unique<int>(7));
+  EXPECT_EQ(dialog::NumberedControl(owned, 1), owned[0].get());
+  EXPECT_EQ(dialog::NumberedControl(owned, 2), nullptr);
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "generator/SpecialLine.h"
-#include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/app/scratch.h"
 #include "tests/common/test_files.h"
@@ -25,21 +24,10 @@ namespace fs = std::filesystem;
 using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 
-#ifdef _WIN32
-constexpr const char* kProgramFile = "specline.exe";
 constexpr const char* kSettingsFile = "specline.dat";
-#else
-constexpr const char* kProgramFile = "specline";
-constexpr const char* kSettingsFile = "specline.dat";
-#endif
 
 std::string Data(const std::string& name) {
   return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
-}
-
-// The program as built: beside this test in the build's bin folder.
-fs::path BuiltProgram() {
-  return fs::path(FolderOf(ProgramFullPath())) / kProgramFile;
 }
 
 class ProgramRunTest : public ::testing::Test {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/app/scratch.h"
 #include "tests/common/test_files.h"
@@ -22,7 +21,6 @@ using specline_test::TestFolder;
 using specline_test::WriteBytes;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
-constexpr const char* kProgramFile = "specline";
 
 const std::string kTwoPoints = scratch::CrLfLines({"hp1 0 0", "hp2 100 0"});
 // The host's context (the defaults: the request names none), then the segment between the points.
@@ -42,8 +40,7 @@ class ProgramShortOfMemory : public testing::Test {
       GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for itself, so a "
                       "limit on it (RLIMIT_AS) cannot stand for a machine short of memory";
     }
-    const fs::path built = fs::path(FolderOf(ProgramFullPath())) / kProgramFile;
-    fs::copy_file(built, folder / kProgramFile);
+    fs::copy_file(BuiltProgram(), folder / kProgramFile);
     WriteBytes(folder / "specline.dat",
                ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / "plain_path.dat"));
   }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/common/test_files.h"
 
@@ -21,10 +20,6 @@ using specline_test::WriteBytes;
 
 std::string Data(const std::string& name) {
   return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
-}
-
-fs::path BuiltProgram() {
-  return fs::path(FolderOf(ProgramFullPath())) / "specline";
 }
 
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -111,7 +106,7 @@ TEST(ProgramFolder, PathTooLongToBeToldTouchesNothing) {
 // stay a device (as root, replacing it would break the machine's /dev/null). A null device of
 // the test's own stands in for it, so the machine's own is never at risk.
 TEST(ProgramFolder, SettingsLinkedToADeviceLeaveTheDevice) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mknod needs root (as the test run of CI has)";
+  if (!RunningAsRoot()) GTEST_SKIP() << "mknod needs root (as the test run of CI has)";
   specline_test::TestFolder folder(u"specline-device");
   fs::copy_file(BuiltProgram(), folder / "specline");
   fs::create_directory(folder / "devs");

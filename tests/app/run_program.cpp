@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/program_path.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -174,4 +176,14 @@ ProgramRun RunProgramAs(const ProgramUser& user, const std::filesystem::path& pr
   return Run(&user, program, args, workingFolder, changes, timeLimit);
 }
 
+#endif
+
+std::filesystem::path BuiltProgram() {
+  return std::filesystem::path(FolderOf(ProgramFullPath())) / kProgramFile;
+}
+
+#ifndef _WIN32
+bool RunningAsRoot() {
+  return ::geteuid() == 0;
+}
 #endif

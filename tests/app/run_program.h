@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+// The program's file name, and the program as built: in the build's bin folder, beside the test.
+#ifdef _WIN32
+inline constexpr const char* kProgramFile = "specline.exe";
+#else
+inline constexpr const char* kProgramFile = "specline";
+#endif
+std::filesystem::path BuiltProgram();
+
 struct ProgramRun {
   bool finished = false;  // false: it was still running at the time limit and was killed
   int exitCode = -1;
@@ -30,6 +38,12 @@ struct ProgramUser {
   unsigned uid;
   unsigned gid;
 };
+
+// An ordinary user (nobody), for what the program does without root's rights.
+inline constexpr ProgramUser kOrdinaryUser{65534, 65534};
+
+// Whether the tests run as root, which may hand files and runs to another user.
+bool RunningAsRoot();
 
 // RunProgram with the rights of `user` instead of the tests' own (root's): before the program
 // starts, the child gives up its supplementary groups and takes the group and the user. A child

@@ -12,14 +12,12 @@
 #include <string>
 
 #include "tests/app/scratch.h"
+#include "tests/common/test_cases.h"
 #include "tests/common/test_files.h"
 
 namespace {
 
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return param.param.name;
-}
+using specline_test::CaseName;
 
 struct PresetChange {
   const char* name;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/common/test_files.h"
 
@@ -28,7 +27,7 @@ void Own(const fs::path& path, uid_t user, gid_t group) {
 }
 
 TEST(SharedFolder, LinksAnotherUserPlantedAreNotWrittenThrough) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs two other users: run as root";
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs two other users: run as root";
   const specline_test::TestFolder top(u"specline-shared");
   const specline_test::TestFolder elsewhere(u"specline-cwd");
   fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -39,7 +38,7 @@ TEST(SharedFolder, LinksAnotherUserPlantedAreNotWrittenThrough) {
   fs::create_directory(home);
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
   const fs::path program = shared / "specline";
-  fs::copy_file(fs::path(FolderOf(ProgramFullPath())) / "specline", program);
+  fs::copy_file(BuiltProgram(), program);
 
   // The victim's private files.
   const fs::path notes = home / "notes.txt";

@@ -12,37 +12,24 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/program_path.h"
 #include "tests/app/run_program.h"
 #include "tests/app/scratch.h"
+#include "tests/common/test_cases.h"
 #include "tests/common/test_files.h"
 
 namespace {
+
+using specline_test::CaseName;
 
 namespace fs = std::filesystem;
 using scratch::CrLfLines;
 using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 
-constexpr const char* kProgramFile = "specline";
 constexpr const char* kSettingsFile = "specline.dat";
-constexpr ProgramUser kOrdinaryUser{65534, 65534};
-
-bool RunningAsRoot() {
-  return ::geteuid() == 0;
-}
 
 std::string Data(const std::string& name) {
   return ReadBytes(fs::path(SPECLINE_TEST_DATA) / "app" / name);
-}
-
-fs::path BuiltProgram() {
-  return fs::path(FolderOf(ProgramFullPath())) / kProgramFile;
-}
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return param.param.name;
 }
 
 // When the tests run as root, hands `path` to the ordinary user, so that its mode bits decide

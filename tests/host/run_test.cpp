@@ -15,15 +15,16 @@
 #include <thread>
 
 #include "generator/SpecialLine.h"
-#include "host/scratch_folder.h"
 #include "tests/common/test_files.h"
 #include "tests/host/svg_document.h"
+#include "tests/host/tool_folder.h"
 #include "tests/host/tool_runner.h"
 
 namespace {
 
 using host_test::Environment;
 using host_test::RunTool;
+using host_test::ToolFolder;
 using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 namespace fs = std::filesystem;
@@ -52,16 +53,10 @@ std::string WithoutCarriageReturns(std::string text) {
   return out;
 }
 
-class RunTest : public testing::Test {
+class RunTest : public testing::Test, protected ToolFolder {
  protected:
-  void SetUp() override {
-    fs::create_directories(Tmp());
-    fs::create_directories(Bin());
-  }
+  RunTest() : ToolFolder("specline-run-test-") {}
 
-  fs::path Tmp() const { return scratch_.path() / "tmp"; }  // the tool's TMPDIR
-  fs::path Bin() const { return scratch_.path() / "bin"; }
-  fs::path File(const std::string& name) const { return scratch_.path() / name; }
   Environment Env() const { return {{"TMPDIR", Tmp().string()}}; }
   bool ScratchFoldersLeft() const { return !fs::is_empty(Tmp()); }
 
@@ -75,15 +70,6 @@ class RunTest : public testing::Test {
         "  cat \"$d/JWC_TEMP.TXT\"; } > \"$d/reply.tmp\"\n"
         "mv \"$d/reply.tmp\" \"$d/JWC_TEMP.TXT\"\n");
   }
-
-  fs::path Script(const std::string& name, const std::string& body) const {
-    const fs::path path = Bin() / name;
-    WriteBytes(path, "#!/bin/sh\n" + body);
-    chmod(path.c_str(), 0755);
-    return path;
-  }
-
-  host::ScratchFolder scratch_{"specline-run-test-"};
 };
 
 TEST_F(RunTest, RequestArrivesUnchangedWithModeAndNoSettings) {

@@ -1,6 +1,6 @@
-// specline-host run of a .exe: the Wine environment it starts wineboot and the program in. Stand-ins
-// for wine and wineboot, found first on PATH, write down what they were given; the .exe is a bare
-// PE header, enough to tell its processor.
+// specline-host run of a .exe: the Wine environment it starts wineboot and the program in.
+// Stand-ins for wine and wineboot, found first on PATH, write down what they were given; the .exe
+// is a bare PE header, enough to tell its processor.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/scratch_folder.h"
 #include "tests/common/test_files.h"
+#include "tests/host/tool_folder.h"
 #include "tests/host/tool_runner.h"
 
 namespace {
 
 using host_test::Environment;
 using host_test::RunTool;
+using host_test::ToolFolder;
 using specline_test::ReadBytes;
 using specline_test::WriteBytes;
 namespace fs = std::filesystem;
@@ -37,11 +38,11 @@ std::string PeHeader(std::uint16_t machine) {
   return bytes;
 }
 
-class WineEnvironmentTest : public testing::Test {
+class WineEnvironmentTest : public testing::Test, protected ToolFolder {
  protected:
+  WineEnvironmentTest() : ToolFolder("specline-wine-env-test-") {}
+
   void SetUp() override {
-    fs::create_directories(Bin());
-    fs::create_directories(Tmp());
     // wineboot makes the prefix as real Wine does: a registry file appears.
     Script("wineboot", std::string(kNoteEnvironment) + " > \"$SPECLINE_TEST_NOTES/boot\"\n" +
                            "mkdir -p \"$WINEPREFIX\" && : > \"$WINEPREFIX/system.reg\"\n");
@@ -50,16 +51,7 @@ class WineEnvironmentTest : public testing::Test {
     WriteBytes(File("req.txt"), "hp1 0 0\r\n");
   }
 
-  fs::path Bin() const { return scratch_.path() / "bin"; }
-  fs::path Tmp() const { return scratch_.path() / "tmp"; }
-  fs::path Prefix() const { return scratch_.path() / "prefix"; }
-  fs::path File(const std::string& name) const { return scratch_.path() / name; }
-
-  void Script(const std::string& name, const std::string& body) const {
-    const fs::path path = Bin() / name;
-    WriteBytes(path, "#!/bin/sh\n" + body);
-    chmod(path.c_str(), 0755);
-  }
+  fs::path Prefix() const { return Path() / "prefix"; }
 
   // Runs the .exe with these bytes; the caller's WINEDEBUG is `callersDebug`.
   void Run(const std::string& exeBytes, const std::string& callersDebug) const {
@@ -67,7 +59,7 @@ class WineEnvironmentTest : public testing::Test {
     const char* path = std::getenv("PATH");
     const Environment env = {{"TMPDIR", Tmp().string()},
                              {"PATH", Bin().string() + ":" + (path != nullptr ? path : "")},
-                             {"SPECLINE_TEST_NOTES", scratch_.path().string()},
+                             {"SPECLINE_TEST_NOTES", Path().string()},
                              {"SPECLINE_WINEPREFIX", Prefix().string()},
                              {"WINEDEBUG", callersDebug},
                              {"WINEARCH", ""},
@@ -90,8 +82,6 @@ class WineEnvironmentTest : public testing::Test {
            "WINEDEBUG=" + debug + "\nWINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d\n" +
            "WINEPREFIX=" + Prefix().string() + "\n";
   }
-
-  host::ScratchFolder scratch_{"specline-wine-env-test-"};
 };
 
 struct MachineCase {

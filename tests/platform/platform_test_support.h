@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_cases.h"
+
 namespace platform_test {
 
 // Whether the tests run with the rights of root, who reads and writes any file.
@@ -56,10 +58,6 @@ void GiveToOrdinaryUser(const std::filesystem::path& path);
 // The lines that TextFileLines hands out, collected in order; LoadTextLines keeps the same.
 std::vector<std::u16string> HandedOutLines(const std::filesystem::path& file);
 
-// Test names of parameterised cases that carry a `name`.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& param) {
-  return param.param.name;
-}
+using specline_test::CaseName;
 
 }  // namespace platform_test
